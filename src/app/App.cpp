@@ -1,0 +1,116 @@
+#include "app/App.h"
+
+#include "app/Validator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/SceneManager.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <regex>
+
+namespace velun {
+
+namespace {
+
+// The scene a run starts in when none is named: the first of these that exists.
+const char* kDefaultScenes[] = {"1. OpenScene", "6_NonInfinityLighthouse", "Sandbox"};
+
+bool parseScreen(const std::string& s, int& w, int& h) {
+    std::smatch m;
+    static const std::regex re("^([0-9]{1,5})x([0-9]{1,5})$");
+    if (!std::regex_match(s, m, re)) return false;
+    w = std::stoi(m[1]);
+    h = std::stoi(m[2]);
+    return w > 0 && h > 0;
+}
+
+int runHeadless(const AppOptions& o, engine::Engine& eng) {
+    std::string scene = o.scene;
+    if (scene.empty())
+        for (const char* s : kDefaultScenes)
+            if (eng.scenes().sceneExists(s)) {
+                scene = s;
+                break;
+            }
+    eng.scenes().onSceneActivated([](const std::string& name) {
+        std::printf("scene: %s\n", name.c_str());
+        std::fflush(stdout);
+    });
+    if (scene.empty() || !eng.scenes().LoadSceneNow(scene)) {
+        std::fprintf(stderr, "velun: scene missing: %s\n", scene.c_str());
+        std::printf("scene missing: %s\n", scene.c_str());
+        return kExitDataError;
+    }
+    long long frames = o.frames < 0 ? 300 : o.frames;
+    int missingBefore = eng.scenes().missingScenes();
+    long long n = 0;
+    for (; n < frames; ++n) {
+        eng.step();
+        if (eng.scenes().missingScenes() > missingBefore && o.autoplay) {
+            ++n;
+            break;
+        }
+    }
+    std::printf("done: frames=%lld scene=%s\n", n, eng.scenes().activeSceneName().c_str());
+    if (eng.scenes().dataErrors() > 0) return kExitDataError;
+    if (o.autoplay && eng.scenes().missingScenes() > missingBefore) return kExitDataError;
+    return kExitOk;
+}
+
+} // namespace
+
+int App::run(int argc, char** argv) {
+    AppOptions o;
+    CLI::App cli{"Velun: a story told through touch puzzles."};
+    cli.add_option("--scene", o.scene, "Scene to start in (exact name)");
+    cli.add_flag("--headless", o.headless, "No window: fixed 1/30 s frames, never sleeps");
+    cli.add_option("--frames", o.frames, "Frames to run (headless default 300)");
+    cli.add_option("--input", o.input, "Input script (JSON) to play");
+    cli.add_option("--record", o.record, "Write what the player did as an input script");
+    cli.add_option("--screenshot", o.screenshots, "PATH[@FRAME]: write a PNG of a frame (repeatable)");
+    cli.add_option("--prefs", o.prefs, "Preferences file (default: the user data folder)");
+    cli.add_option("--lang", o.lang, "Language code (EN, FR, IT, GER, ES, RUSS, PO, KO, CH, CHT, JP) or locale");
+    cli.add_option("--screen", o.screen, "Screen size WxH in pixels");
+    cli.add_option("--dpi", o.dpi, "Screen DPI");
+    cli.add_option("--assets", o.assets, "Assets folder");
+    cli.add_option("--seed", o.seed, "Random seed");
+    cli.add_option("--monkey", o.monkey, "Play N random gestures");
+    cli.add_flag("--autoplay", o.autoplay, "Play each scene's playthrough script");
+    cli.add_flag("--validate", o.validate, "Check every scene and template, then exit");
+    cli.add_flag("--debug-overlay", o.debugOverlay, "Draw names, colliders and events over the frame");
+    cli.add_option("--log", o.log, "Also write the log to this file");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = cli.exit(e);
+        return code == 0 ? kExitOk : kExitUsage;
+    }
+    engine::EngineOptions eo;
+    eo.headless = o.headless || o.validate;
+    if (!parseScreen(o.screen, eo.width, eo.height)) {
+        std::fprintf(stderr, "velun: --screen takes WxH, e.g. 1280x720\n");
+        return kExitUsage;
+    }
+    if (!(o.dpi > 0)) {
+        std::fprintf(stderr, "velun: --dpi takes a positive number\n");
+        return kExitUsage;
+    }
+    eo.dpi = o.dpi;
+    eo.assetsRoot = o.assets;
+    eo.prefsPath = o.prefs;
+    eo.language = o.lang;
+    eo.seed = o.seed;
+    eo.consoleLog = true;
+    engine::Engine eng(eo);
+    if (!o.log.empty()) eng.log().openFile(o.log);
+    if (o.validate) return Validator::run(eng) ? kExitOk : kExitDataError;
+    if (!o.headless) {
+        std::fprintf(stderr, "velun: the window is not available in this build yet; use --headless\n");
+        return kExitUsage;
+    }
+    return runHeadless(o, eng);
+}
+
+} // namespace velun

@@ -1,0 +1,128 @@
+#include "platform/core/Engine.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/data/Layers.h"
+#include "platform/data/Registry.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/data/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/math/Random.h"
+#include "platform/scene/HandleTable.h"
+#include "platform/scene/Scheduler.h"
+#include "platform/scene/World.h"
+#include "platform/services/Device.h"
+#include "platform/services/Preferences.h"
+#include "platform/services/Resources.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    log_ = std::make_unique<Log>();
+    log_->setConsole(options_.consoleLog);
+    time_ = std::make_unique<Time>();
+    input_ = std::make_unique<Input>();
+    registry_ = std::make_unique<Registry>();
+    handles_ = std::make_unique<HandleTable>();
+    scheduler_ = std::make_unique<Scheduler>(*time_, *log_);
+    random_ = std::make_unique<Random>(options_.seed);
+    std::string assets = options_.assetsRoot.empty() ? std::string(VELUN_DEFAULT_ASSETS) : options_.assetsRoot;
+    resources_ = std::make_unique<Resources>(*log_, assets);
+    prefs_ = std::make_unique<Preferences>(
+        *log_, options_.prefsPath.empty() ? Preferences::defaultPath() : std::filesystem::path(options_.prefsPath));
+    device_ = std::make_unique<Device>(*log_, options_.headless);
+    device_->setScreenSize(options_.width, options_.height);
+    device_->setDpi(options_.dpi);
+    if (!options_.language.empty()) device_->overrideLanguage(options_.language);
+    else if (!options_.headless) device_->detectLanguage();
+    layers_ = std::make_unique<Layers>(*log_);
+    loadLayerNames();
+    world_ = std::make_unique<World>(*this, *handles_, *scheduler_);
+    loader_ = std::make_unique<SceneLoader>(*this);
+    scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+    quit();
+    // Objects go before the systems their components talk to.
+    world_->clear();
+}
+
+// Layer names of the project: a JSON array of up to 32 names (index = layer), "" for unused slots.
+void Engine::loadLayerNames() {
+    auto text = resources_->readText("Settings/Layers");
+    if (!text) return;
+    auto j = nlohmann::json::parse(*text, nullptr, false, true);
+    if (!j.is_array() || j.size() > 32) {
+        log_->error("Settings/Layers.json: /: expected an array of at most 32 layer names");
+        return;
+    }
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_string()) {
+            log_->error("Settings/Layers.json: /" + std::to_string(i) + ": expected a string");
+            continue;
+        }
+        layers_->setName(static_cast<int>(i), j[i].get<std::string>());
+    }
+}
+
+void Engine::quit() {
+    if (quitDone_) return;
+    quitDone_ = true;
+    world_->runApplicationQuit();
+}
+
+// The frame, in order. Everything that depends on "what runs before what" is decided here.
+void Engine::step(double unscaledDelta) {
+    if (unscaledDelta < 0) unscaledDelta = Time::kFixedFrame;
+    time_->beginFrame(unscaledDelta);
+
+    // 1. Input for this frame.
+    input_->beginFrame();
+
+    // 2. Fixed steps: physics-step callbacks, the simulation, then contact callbacks.
+    for (int n = time_->takeFixedSteps(); n > 0; --n) {
+        world_->runFixedUpdate();
+        if (hooks_.beforeFixedStep) hooks_.beforeFixedStep();
+        if (hooks_.physicsStep) hooks_.physicsStep(time_->fixedDeltaTime());
+        if (hooks_.afterFixedStep) hooks_.afterFixedStep();
+    }
+
+    // 3. Start steps of components enabled since the last frame, then every per-frame step.
+    world_->runStarts();
+    world_->runUpdate();
+
+    // 4. Delayed calls that are due, then timed routines that are due.
+    scheduler_->runDelayedCalls();
+    scheduler_->runRoutines();
+
+    // 5. Animators and cinematic directors; their events and signals fire here.
+    if (hooks_.animate) hooks_.animate(time_->deltaTime());
+
+    // 6. Late steps, then the virtual-camera brain moves the main camera.
+    world_->runLateUpdate();
+    if (hooks_.lateSystems) hooks_.lateSystems();
+
+    // 7. Render (cameras in depth order with their image effects, UI last); audio follows the frame.
+    if (hooks_.render) hooks_.render();
+    if (hooks_.audio) hooks_.audio();
+
+    // 8. End-of-frame routines.
+    scheduler_->runEndOfFrame();
+
+    // 9. Deferred destroys, then a pending scene switch.
+    world_->flushDestroys();
+    scenes_->applyPendingSwitch();
+}
+
+SceneObject* Engine::Instantiate(const std::string& templatePath, Transform* parent) {
+    return loader_->instantiateTemplate(templatePath, parent);
+}
+
+SceneObject* Engine::Instantiate(const SceneObject& original, Transform* parent) {
+    return loader_->clone(original, parent);
+}
+
+} // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+// Owns the whole engine: objects, time, input, registry, scenes, preferences, resources, device and log,
+// and runs one frame per step() in the order written down in Engine.cpp. A test builds one headless, steps
+// it and throws it away.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Log;
+class Time;
+class Input;
+class Registry;
+class Scheduler;
+class World;
+class HandleTable;
+class Random;
+class Resources;
+class Preferences;
+class Device;
+class SceneManager;
+class SceneLoader;
+class Layers;
+class SceneObject;
+class Transform;
+
+struct EngineOptions {
+    bool headless = true;
+    int width = 1280;
+    int height = 720;
+    float dpi = 160.0f;
+    std::string assetsRoot;  // empty: the assets folder of the source tree
+    std::string prefsPath;   // empty: the user data folder
+    std::string language;    // empty: the device's, else English
+    uint64_t seed = 1;
+    bool consoleLog = false;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Runs one frame. Headless frames are exactly 1/30 s; `unscaledDelta` < 0 uses that.
+    void step(double unscaledDelta = -1);
+    // Calls the application-quit steps (once).
+    void quit();
+
+    const EngineOptions& options() const { return options_; }
+    Log& log() { return *log_; }
+    Time& time() { return *time_; }
+    Input& input() { return *input_; }
+    Registry& registry() { return *registry_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    World& world() { return *world_; }
+    HandleTable& handles() { return *handles_; }
+    Random& random() { return *random_; }
+    Resources& resources() { return *resources_; }
+    Preferences& prefs() { return *prefs_; }
+    Device& device() { return *device_; }
+    SceneManager& scenes() { return *scenes_; }
+    SceneLoader& loader() { return *loader_; }
+    Layers& layers() { return *layers_; }
+
+    // Clones a template at a resource path, or a live object, under a parent or at the root. The clone's
+    // creation steps run inside the call. Null (and a log line) when the template is missing or broken.
+    SceneObject* Instantiate(const std::string& templatePath, Transform* parent = nullptr);
+    SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+
+    // Systems that step inside the frame (physics, animation, rendering, audio) hook in here.
+    struct FrameHooks {
+        std::function<void()> beforeFixedStep; // colliders follow their objects
+        std::function<void(float)> physicsStep;
+        std::function<void()> afterFixedStep; // contact callbacks
+        std::function<void(float)> animate;  // animators and directors
+        std::function<void()> lateSystems;   // virtual-camera brain
+        std::function<void()> render;
+        std::function<void()> audio;
+    };
+    FrameHooks& hooks() { return hooks_; }
+
+private:
+    void loadLayerNames();
+
+    EngineOptions options_;
+    std::unique_ptr<Log> log_;
+    std::unique_ptr<Time> time_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Registry> registry_;
+    std::unique_ptr<HandleTable> handles_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<Layers> layers_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<SceneLoader> loader_;
+    std::unique_ptr<SceneManager> scenes_;
+    FrameHooks hooks_;
+    bool quitDone_ = false;
+};
+
+} // namespace engine

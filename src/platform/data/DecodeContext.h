@@ -1,0 +1,30 @@
+#pragma once
+// What field decoders need from the loader: error reporting with the JSON path, deferred resolution of
+// references (targets may appear later in the file), and the registry.
+#include "platform/data/DataNode.h"
+
+#include <functional>
+#include <string>
+#include <typeindex>
+
+namespace engine {
+
+class Registry;
+class SceneObject;
+class Component;
+
+class DecodeContext {
+public:
+    virtual ~DecodeContext() = default;
+    virtual const Registry& registry() const = 0;
+    // Records an error at a node; decoding goes on so that every error of a file is found.
+    virtual void fail(const DataNode& at, std::string reason) = 0;
+    virtual bool failed() const = 0;
+    // Resolves `path` ("Board/Piece_0" or "Board/Piece_0#OC_GroupElement") once every object exists.
+    // `pick` chooses the component on the object when the reference is to a component (null result = error).
+    virtual void requestRef(const DataNode& at, std::string path,
+                            std::function<Component*(SceneObject&, const std::string& typeName)> pick,
+                            std::function<void(SceneObject*, Component*)> set, bool wantsComponent) = 0;
+};
+
+} // namespace engine

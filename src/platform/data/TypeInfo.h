@@ -1,0 +1,46 @@
+#pragma once
+// What the registry knows of one component type: its name as data spells it, its base, how to make one,
+// the fields scene data may set and the operations data may call by name.
+#include "platform/data/OpArg.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class DataNode;
+class DecodeContext;
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    std::function<void(Component&, const DataNode&, DecodeContext&)> decode;
+};
+
+struct OpInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::type_index argType = typeid(void); // for Component arguments: the expected class
+    std::function<void(Component&, const OpArg&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::type_index baseType = typeid(void);
+    const TypeInfo* base = nullptr;
+    std::function<std::unique_ptr<Component>()> create; // empty for abstract types
+    std::function<bool(const Component&)> isInstance;   // dynamic type test
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+
+    const FieldInfo* findField(std::string_view n) const;
+    const OpInfo* findOp(std::string_view n) const;
+    bool isA(const TypeInfo* other) const;
+};
+
+} // namespace engine
