@@ -1,5 +1,7 @@
 #include "platform/core/Engine.h"
 
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/Layers.h"
@@ -8,6 +10,9 @@
 #include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/scene/HandleTable.h"
 #include "platform/scene/Scheduler.h"
 #include "platform/scene/World.h"
@@ -16,6 +21,8 @@
 #include "platform/services/Resources.h"
 
 #include <nlohmann/json.hpp>
+
+#include <cstdlib>
 
 namespace engine {
 
@@ -39,15 +46,45 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     else if (!options_.headless) device_->detectLanguage();
     layers_ = std::make_unique<Layers>(*log_);
     loadLayerNames();
+    openAudio();
+    openRenderer();
     world_ = std::make_unique<World>(*this, *handles_, *scheduler_);
+    physics_ = std::make_unique<Physics2D>(*this);
+    animation_ = std::make_unique<AnimationSystem>(*this);
+    renderer_ = std::make_unique<SceneRenderer>(*this, renderDevice_.get());
     loader_ = std::make_unique<SceneLoader>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
+    hooks_.audio = [this] { audio_->update(time_->unscaledDeltaTime()); };
+}
+
+void Engine::openAudio() {
+    audio_ = std::make_unique<AudioEngine>(*log_);
+    if (auto path = resources_->resolve("audio/bank.json")) audio_->loadBank(path->string());
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    bool wantDevice = options_.audioDevice || !options_.headless || (driver && std::string(driver) == "disk");
+    if (wantDevice) audio_->openDevice();
+    else audio_->useSilentOutput();
+}
+
+void Engine::openRenderer() {
+    if (options_.render == EngineRender::None) return;
+    RenderDeviceOptions ro;
+    ro.width = options_.width;
+    ro.height = options_.height;
+    ro.mode = options_.render == EngineRender::Window     ? RenderMode::Window
+              : options_.render == EngineRender::Software ? RenderMode::Software
+                                                          : RenderMode::Headless;
+    renderDevice_ = std::make_unique<RenderDevice>(*log_);
+    if (!renderDevice_->open(ro)) renderDevice_.reset();
 }
 
 Engine::~Engine() {
     quit();
     // Objects go before the systems their components talk to.
     world_->clear();
+    renderer_.reset();
+    animation_.reset();
+    physics_.reset();
 }
 
 // Layer names of the project: a JSON array of up to 32 names (index = layer), "" for unused slots.

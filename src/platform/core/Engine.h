@@ -23,6 +23,14 @@ class Device;
 class SceneManager;
 class SceneLoader;
 class Layers;
+class Physics2D;
+class AnimationSystem;
+class SceneRenderer;
+class RenderDevice;
+class AudioEngine;
+
+// What the engine draws into.
+enum class EngineRender { None, Software, Headless, Window };
 class SceneObject;
 class Transform;
 
@@ -36,6 +44,9 @@ struct EngineOptions {
     std::string language;    // empty: the device's, else English
     uint64_t seed = 1;
     bool consoleLog = false;
+    EngineRender render = EngineRender::None;
+    // Headless runs use the silent audio output unless SDL_AUDIODRIVER names a real driver ("disk").
+    bool audioDevice = false;
 };
 
 class Engine {
@@ -65,6 +76,12 @@ public:
     SceneManager& scenes() { return *scenes_; }
     SceneLoader& loader() { return *loader_; }
     Layers& layers() { return *layers_; }
+    Physics2D& physics() { return *physics_; }
+    AnimationSystem& animation() { return *animation_; }
+    SceneRenderer& renderer() { return *renderer_; }
+    AudioEngine& audio() { return *audio_; }
+    // Null when the engine runs without rendering.
+    RenderDevice* renderDevice() { return renderDevice_.get(); }
 
     // Clones a template at a resource path, or a live object, under a parent or at the root. The clone's
     // creation steps run inside the call. Null (and a log line) when the template is missing or broken.
@@ -85,6 +102,8 @@ public:
 
 private:
     void loadLayerNames();
+    void openAudio();
+    void openRenderer();
 
     EngineOptions options_;
     std::unique_ptr<Log> log_;
@@ -98,7 +117,12 @@ private:
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<Layers> layers_;
+    std::unique_ptr<AudioEngine> audio_;
+    std::unique_ptr<RenderDevice> renderDevice_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<Physics2D> physics_;
+    std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<SceneLoader> loader_;
     std::unique_ptr<SceneManager> scenes_;
     FrameHooks hooks_;

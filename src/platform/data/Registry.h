@@ -18,15 +18,56 @@ namespace engine {
 
 class Registry;
 
+// How many floats an animatable field type takes, and how to move them in and out.
+template <class M, class = void> struct AnimatedValue {
+    static constexpr int count = 0;
+};
+template <class M> struct AnimatedValue<M, std::enable_if_t<std::is_arithmetic_v<M>>> {
+    static constexpr int count = 1;
+    static void set(M& m, const float* v) {
+        if constexpr (std::is_same_v<M, bool>) m = v[0] > 0.5f;
+        else if constexpr (std::is_integral_v<M>) m = static_cast<M>(v[0] < 0 ? v[0] - 0.5f : v[0] + 0.5f);
+        else m = static_cast<M>(v[0]);
+    }
+    static void get(const M& m, float* v) { v[0] = static_cast<float>(m); }
+};
+template <> struct AnimatedValue<Vector2> {
+    static constexpr int count = 2;
+    static void set(Vector2& m, const float* v) { m = {v[0], v[1]}; }
+    static void get(const Vector2& m, float* v) { v[0] = m.x, v[1] = m.y; }
+};
+template <> struct AnimatedValue<Vector3> {
+    static constexpr int count = 3;
+    static void set(Vector3& m, const float* v) { m = {v[0], v[1], v[2]}; }
+    static void get(const Vector3& m, float* v) { v[0] = m.x, v[1] = m.y, v[2] = m.z; }
+};
+template <> struct AnimatedValue<Color> {
+    static constexpr int count = 4;
+    static void set(Color& m, const float* v) { m = {v[0], v[1], v[2], v[3]}; }
+    static void get(const Color& m, float* v) { v[0] = m.r, v[1] = m.g, v[2] = m.b, v[3] = m.a; }
+};
+
 template <class C> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class M> TypeBuilder& field(std::string name, M C::*member) {
-        info_.fields.push_back({std::move(name), FieldCodec<M>::name(),
-                                [member](Component& c, const DataNode& n, DecodeContext& ctx) {
-                                    FieldCodec<M>::decode(static_cast<C&>(c).*member, n, ctx);
-                                }});
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = FieldCodec<M>::name();
+        f.decode = [member](Component& c, const DataNode& n, DecodeContext& ctx) {
+            FieldCodec<M>::decode(static_cast<C&>(c).*member, n, ctx);
+        };
+        if constexpr (AnimatedValue<M>::count > 0) {
+            f.valueCount = AnimatedValue<M>::count;
+            f.setValues = [member](Component& c, const float* v) {
+                AnimatedValue<M>::set(static_cast<C&>(c).*member, v);
+            };
+            f.getValues = [member](const Component& c, float* v) {
+                AnimatedValue<M>::get(static_cast<const C&>(c).*member, v);
+            };
+        }
+        info_.fields.push_back(std::move(f));
         return *this;
     }
 

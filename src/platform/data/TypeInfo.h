@@ -19,6 +19,11 @@ struct FieldInfo {
     std::string name;
     std::string typeName;
     std::function<void(Component&, const DataNode&, DecodeContext&)> decode;
+    // Fields of number-like types (bool, int, float, Vector2, Vector3, Color) can be driven by animation
+    // curves: valueCount floats in, valueCount floats out. 0 for every other type.
+    int valueCount = 0;
+    std::function<void(Component&, const float*)> setValues;
+    std::function<void(const Component&, float*)> getValues;
 };
 
 struct OpInfo {

@@ -1,0 +1,47 @@
+#pragma once
+// A loaded audio bank: the events by path with their parameters and layers, and the sources the layers
+// play. Loading is all or nothing; synthesised sources are rendered when an event first needs them.
+#include "platform/audio/AudioBankData.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class AudioBank {
+public:
+    ~AudioBank();
+
+    // Null with `error` set to "file: /json/path: reason" when anything in the file is wrong.
+    static std::unique_ptr<AudioBank> load(const std::string& file, std::string& error);
+    // Same rules for text already in memory; sound files are looked up relative to `baseDir`.
+    static std::unique_ptr<AudioBank> parse(std::string_view text, const std::string& file,
+                                            const std::string& baseDir, std::string& error);
+
+    const std::vector<EventDesc>& events() const { return events_; }
+    int findEvent(std::string_view path) const; // -1 when unknown
+    size_t sourceCount() const { return sources_.size(); }
+    const SourceDesc& sourceDesc(int i) const { return sources_[size_t(i)]; }
+    // Null until prepared. The buffer never moves once made, so the mixer may read it from its thread.
+    const SourceBuffer* source(int i) const { return buffers_[size_t(i)].get(); }
+
+    // Renders the sources of one event, or of all events; main thread only.
+    void prepareEvent(int eventIndex);
+    void prepareAll();
+    size_t memoryBytes() const;
+
+private:
+    AudioBank() = default;
+    void prepareSource(int i);
+
+    friend class AudioBankReader;
+    std::vector<EventDesc> events_;
+    std::vector<SourceDesc> sources_;
+    std::vector<std::unique_ptr<SourceBuffer>> buffers_;
+    std::map<std::string, int, std::less<>> byPath_;
+};
+
+} // namespace engine

@@ -1,0 +1,345 @@
+#include "platform/audio/AudioEngine.h"
+
+#include "platform/audio/AudioBank.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+void pullFromMixer(void* user, float* out, int frames) { static_cast<AudioMixer*>(user)->mix(out, frames); }
+
+} // namespace
+
+AudioEngine::AudioEngine(Log& log)
+    : log_(log), mixer_(std::make_unique<AudioMixer>()), device_(std::make_unique<AudioDevice>()),
+      instances_(AudioMixer::kMaxVoices) {}
+
+AudioEngine::~AudioEngine() {
+    // The device thread reads the mixer and the bank: it stops first.
+    device_->close();
+}
+
+bool AudioEngine::loadBank(const std::string& file) {
+    std::string error;
+    auto bank = AudioBank::load(file, error);
+    return installBank(std::move(bank), file, error);
+}
+
+bool AudioEngine::loadBankFromText(std::string_view json, const std::string& name) {
+    std::string error;
+    auto bank = AudioBank::parse(json, name, "", error);
+    return installBank(std::move(bank), name, error);
+}
+
+bool AudioEngine::installBank(std::unique_ptr<AudioBank> bank, const std::string& name, const std::string& error) {
+    if (!bank) {
+        lastError_ = error;
+        log_.error("audio: " + error);
+        return false;
+    }
+    lastError_.clear();
+    device_->lock();
+    mixer_->setBank(bank.get());
+    device_->unlock();
+    for (int s = 0; s < int(instances_.size()); ++s)
+        if (instances_[size_t(s)].used) free(s);
+    bank_ = std::move(bank);
+    log_.info("audio: loaded bank " + name + " (" + std::to_string(bank_->events().size()) + " events)");
+    return true;
+}
+
+void AudioEngine::prepareAll() {
+    if (bank_) bank_->prepareAll();
+}
+
+bool AudioEngine::openDevice() {
+    std::string reason;
+    if (device_->open(&pullFromMixer, mixer_.get(), reason)) {
+        // SDL's dummy driver plays nothing and runs on the wall clock; the silent output follows the
+        // game clock instead, which keeps headless runs repeatable.
+        if (device_->driver() != "dummy") {
+            output_ = Output::Device;
+            log_.info("audio: output device opened (" + device_->driver() + ")");
+            return true;
+        }
+        device_->close();
+    }
+    useSilentOutput();
+    log_.info("audio: no output device, using silent output");
+    return false;
+}
+
+void AudioEngine::useSilentOutput() {
+    device_->close();
+    output_ = Output::Silent;
+    silentCarry_ = 0;
+}
+
+AudioEngine::Instance* AudioEngine::find(EventHandle h) {
+    if (!h.valid() || h.index >= instances_.size()) return nullptr;
+    Instance& inst = instances_[h.index];
+    if (!inst.used || inst.released || inst.generation != h.generation) return nullptr;
+    return &inst;
+}
+
+const AudioEngine::Instance* AudioEngine::find(EventHandle h) const {
+    return const_cast<AudioEngine*>(this)->find(h);
+}
+
+bool AudioEngine::isValid(EventHandle h) const { return find(h) != nullptr; }
+
+EventHandle AudioEngine::create(std::string_view path) {
+    if (path.empty()) {
+        log_.warn("audio: empty event path");
+        return {};
+    }
+    const int event = bank_ ? bank_->findEvent(path) : -1;
+    if (event < 0) {
+        log_.warn("audio: unknown event " + quoted(path));
+        return {};
+    }
+    int slot = -1;
+    for (int s = 0; s < int(instances_.size()); ++s) {
+        if (!instances_[size_t(s)].used) {
+            slot = s;
+            break;
+        }
+    }
+    if (slot < 0) {
+        log_.warn("audio: too many event instances, " + quoted(path) + " not created");
+        return {};
+    }
+    bank_->prepareEvent(event);
+    const EventDesc& ev = bank_->events()[size_t(event)];
+    Instance& inst = instances_[size_t(slot)];
+    inst.used = true;
+    inst.released = false;
+    inst.once = false;
+    inst.event = event;
+    inst.state = PlaybackState::Stopped;
+    inst.position = listener_;
+    inst.target.resize(ev.parameters.size());
+    inst.effective.resize(ev.parameters.size());
+    for (size_t i = 0; i < ev.parameters.size(); ++i) inst.target[i] = inst.effective[i] = ev.parameters[i].initial;
+    AudioMixer::VoiceControl& c = mixer_->control(slot);
+    c.play = false;
+    c.stop = AudioMixer::Stop::None;
+    c.event = event;
+    return {std::uint32_t(slot), inst.generation};
+}
+
+void AudioEngine::start(EventHandle h) {
+    Instance* inst = find(h);
+    if (!inst) return;
+    inst->serial = nextSerial_++;
+    if (nextSerial_ == 0) nextSerial_ = 1;
+    inst->state = PlaybackState::Playing;
+    // A fresh start plays from the values set so far rather than gliding from the old ones.
+    inst->effective = inst->target;
+    AudioMixer::VoiceControl& c = mixer_->control(int(h.index));
+    c.serial = inst->serial;
+    c.event = inst->event;
+    c.play = true;
+    c.once = inst->once;
+    c.stop = AudioMixer::Stop::None;
+    refreshControl(int(h.index));
+}
+
+void AudioEngine::stop(EventHandle h, StopMode mode) {
+    Instance* inst = find(h);
+    if (!inst || inst->state == PlaybackState::Stopped) return;
+    AudioMixer::VoiceControl& c = mixer_->control(int(h.index));
+    const float fade = bank_->events()[size_t(inst->event)].fadeOut;
+    if (mode == StopMode::Immediate || fade <= 0) {
+        c.stop = AudioMixer::Stop::Immediate;
+        inst->state = PlaybackState::Stopped;
+    } else if (inst->state == PlaybackState::Playing) {
+        c.stop = AudioMixer::Stop::FadeOut;
+        c.fadeSeconds = fade;
+        inst->state = PlaybackState::Stopping;
+    }
+}
+
+void AudioEngine::release(EventHandle h) {
+    Instance* inst = find(h);
+    if (!inst) return;
+    if (inst->state == PlaybackState::Stopped) free(int(h.index));
+    else inst->released = true;
+}
+
+void AudioEngine::free(int slot) {
+    Instance& inst = instances_[size_t(slot)];
+    inst.used = false;
+    inst.released = false;
+    inst.state = PlaybackState::Stopped;
+    if (++inst.generation == 0) inst.generation = 1;
+    AudioMixer::VoiceControl& c = mixer_->control(slot);
+    c.play = false;
+    if (c.stop == AudioMixer::Stop::None) c.stop = AudioMixer::Stop::Immediate;
+}
+
+int AudioEngine::parameterIndex(const Instance& inst, std::string_view name) const {
+    const EventDesc& ev = bank_->events()[size_t(inst.event)];
+    int i = ev.findParameter(name);
+    if (i < 0) log_.warn("audio: event " + quoted(ev.path) + " has no parameter " + quoted(name));
+    return i;
+}
+
+bool AudioEngine::setParameter(EventHandle h, std::string_view name, float value) {
+    Instance* inst = find(h);
+    if (!inst) return false;
+    int i = parameterIndex(*inst, name);
+    if (i < 0) return false;
+    const ParameterDesc& p = bank_->events()[size_t(inst->event)].parameters[size_t(i)];
+    if (!std::isfinite(value)) return false;
+    inst->target[size_t(i)] = std::clamp(value, p.min, p.max);
+    if (p.seekSpeed <= 0 || inst->state == PlaybackState::Stopped) inst->effective[size_t(i)] = inst->target[size_t(i)];
+    return true;
+}
+
+float AudioEngine::getParameter(EventHandle h, std::string_view name) const {
+    const Instance* inst = find(h);
+    if (!inst) return 0.f;
+    int i = parameterIndex(*inst, name);
+    return i < 0 ? 0.f : inst->target[size_t(i)];
+}
+
+float AudioEngine::getEffectiveParameter(EventHandle h, std::string_view name) const {
+    const Instance* inst = find(h);
+    if (!inst) return 0.f;
+    int i = parameterIndex(*inst, name);
+    return i < 0 ? 0.f : inst->effective[size_t(i)];
+}
+
+void AudioEngine::set3DAttributes(EventHandle h, Vector3 position) {
+    if (Instance* inst = find(h)) inst->position = position;
+}
+
+PlaybackState AudioEngine::state(EventHandle h) const {
+    const Instance* inst = find(h);
+    return inst ? inst->state : PlaybackState::Stopped;
+}
+
+void AudioEngine::playOneShot(std::string_view path, Vector3 position) {
+    EventHandle h = create(path);
+    if (!h.valid()) return;
+    instances_[h.index].once = true;
+    set3DAttributes(h, position);
+    start(h);
+    release(h);
+}
+
+void AudioEngine::refreshControl(int slot) {
+    const Instance& inst = instances_[size_t(slot)];
+    AudioMixer::VoiceControl& c = mixer_->control(slot);
+    const EventDesc& ev = bank_->events()[size_t(inst.event)];
+    float panL = 1, panR = 1, atten = 1;
+    if (ev.spatial) {
+        const Vector3 d = inst.position - listener_;
+        const float dist = d.magnitude();
+        if (dist > ev.minDistance) atten = std::max(0.f, 1.f - (dist - ev.minDistance) / (ev.maxDistance - ev.minDistance));
+        // Direction sets the balance; a source closer than minDistance is only partly to one side.
+        const float pan = std::clamp(d.x / std::max(dist, ev.minDistance), -1.f, 1.f);
+        panL = std::min(1.f, 1.f - pan);
+        panR = std::min(1.f, 1.f + pan);
+    }
+    for (int l = 0; l < kMaxLayers; ++l) {
+        float g = 0;
+        if (l < int(ev.layers.size())) {
+            const LayerDesc& layer = ev.layers[size_t(l)];
+            g = ev.volume * layer.gain * atten;
+            for (const CurveDesc& curve : layer.curves) g *= curve.eval(inst.effective[size_t(curve.parameter)]);
+        }
+        c.gainL[l] = g * panL;
+        c.gainR[l] = g * panR;
+    }
+}
+
+void AudioEngine::syncReports() {
+    for (int s = 0; s < int(instances_.size()); ++s) {
+        Instance& inst = instances_[size_t(s)];
+        if (!inst.used) continue;
+        if (inst.state != PlaybackState::Stopped && mixer_->finishedSerial(s) == inst.serial)
+            inst.state = PlaybackState::Stopped;
+        if (inst.released && inst.state == PlaybackState::Stopped) free(s);
+    }
+}
+
+void AudioEngine::update(double dt) {
+    if (!bank_) return;
+    const float step = float(std::max(0.0, dt));
+    for (int s = 0; s < int(instances_.size()); ++s) {
+        Instance& inst = instances_[size_t(s)];
+        if (!inst.used || inst.state == PlaybackState::Stopped) continue;
+        const EventDesc& ev = bank_->events()[size_t(inst.event)];
+        for (size_t i = 0; i < inst.target.size(); ++i) {
+            const float speed = ev.parameters[i].seekSpeed;
+            float& e = inst.effective[i];
+            const float t = inst.target[i];
+            if (speed <= 0) e = t;
+            else if (e < t) e = std::min(t, e + speed * step);
+            else if (e > t) e = std::max(t, e - speed * step);
+        }
+        refreshControl(s);
+    }
+    mixer_->publish();
+    if (output_ == Output::Silent) {
+        silentCarry_ += std::max(0.0, dt) * kAudioRate;
+        const int frames = int(silentCarry_);
+        silentCarry_ -= frames;
+        mixer_->advance(frames);
+        mixer_->publish();
+    }
+    syncReports();
+}
+
+void AudioEngine::render(float* out, int frames) {
+    if (frames <= 0) return;
+    if (output_ != Output::Offline || !bank_) {
+        std::fill(out, out + size_t(frames) * 2, 0.f);
+        return;
+    }
+    for (int s = 0; s < int(instances_.size()); ++s) {
+        const Instance& inst = instances_[size_t(s)];
+        if (inst.used && inst.state != PlaybackState::Stopped) refreshControl(s);
+    }
+    mixer_->publish();
+    mixer_->mix(out, frames);
+    mixer_->publish();
+    syncReports();
+}
+
+bool AudioEngine::hasEvent(std::string_view path) const { return bank_ && bank_->findEvent(path) >= 0; }
+
+std::vector<std::string> AudioEngine::parameterNames(std::string_view path) const {
+    std::vector<std::string> names;
+    int e = bank_ ? bank_->findEvent(path) : -1;
+    if (e < 0) return names;
+    for (const ParameterDesc& p : bank_->events()[size_t(e)].parameters) names.push_back(p.name);
+    return names;
+}
+
+std::vector<std::string> AudioEngine::eventPaths() const {
+    std::vector<std::string> paths;
+    if (bank_)
+        for (const EventDesc& e : bank_->events()) paths.push_back(e.path);
+    return paths;
+}
+
+int AudioEngine::liveInstances() const {
+    int n = 0;
+    for (const Instance& i : instances_) n += i.used ? 1 : 0;
+    return n;
+}
+
+int AudioEngine::playingVoices() const { return output_ == Output::Device ? 0 : mixer_->activeVoices(); }
+
+} // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+// The engine's event-based audio: loads a bank, creates event instances by path, drives their
+// parameters, stops and 3D placement from the main thread, and mixes them on an SDL device, on a
+// silent output that follows the game clock, or offline into a buffer.
+#include "platform/audio/AudioTypes.h"
+#include "platform/math/Vector3.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class AudioBank;
+class AudioDevice;
+class AudioMixer;
+class Log;
+
+class AudioEngine {
+public:
+    // Offline until a device or the silent output is chosen: nothing plays until render() is called.
+    enum class Output { Offline, Silent, Device };
+
+    explicit AudioEngine(Log& log);
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    // All or nothing: on an error the previous bank stays, and the error ("file: /json/path: reason")
+    // is logged and kept in lastError(). A new bank ends every instance of the old one.
+    bool loadBank(const std::string& file);
+    bool loadBankFromText(std::string_view json, const std::string& name);
+    const std::string& lastError() const { return lastError_; }
+    // Synthesises every source now instead of when an event is first created.
+    void prepareAll();
+
+    // Opens the SDL device; when none opens (or the driver is SDL's dummy) the silent output is used,
+    // with one log line. True when a real device plays.
+    bool openDevice();
+    void useSilentOutput();
+    Output output() const { return output_; }
+
+    // Main thread, once per frame: parameters glide at their seek speed, gains are published to the
+    // mixer, and the silent output moves every voice on by dt.
+    void update(double dtSeconds);
+
+    // Offline output: mixes `frames` stereo frames (interleaved) with the state published so far.
+    void render(float* interleavedStereo, int frames);
+
+    // An unknown or empty path gives an invalid handle and one log line.
+    EventHandle create(std::string_view path);
+    void start(EventHandle h);
+    void stop(EventHandle h, StopMode mode);
+    // The handle turns stale now; the instance is destroyed once it has stopped.
+    void release(EventHandle h);
+    // Clamped to the parameter's range; the audible value moves toward it at the seek speed.
+    bool setParameter(EventHandle h, std::string_view name, float value);
+    // The value last set (not the gliding one); 0 for a stale handle or unknown name.
+    float getParameter(EventHandle h, std::string_view name) const;
+    // The gliding value the mix uses now.
+    float getEffectiveParameter(EventHandle h, std::string_view name) const;
+    void set3DAttributes(EventHandle h, Vector3 position);
+    void setListener(Vector3 position) { listener_ = position; }
+    Vector3 listener() const { return listener_; }
+    PlaybackState state(EventHandle h) const;
+    bool isValid(EventHandle h) const;
+    // Creates, places, starts and releases an instance; a looping event plays its layers once.
+    void playOneShot(std::string_view path, Vector3 position);
+
+    bool hasEvent(std::string_view path) const;
+    std::vector<std::string> parameterNames(std::string_view path) const;
+    std::vector<std::string> eventPaths() const;
+    // Instances that still hold a slot (including released ones that are fading out).
+    int liveInstances() const;
+    int playingVoices() const; // what the mixer plays (offline and silent outputs)
+
+private:
+    struct Instance {
+        std::uint32_t generation = 1;
+        bool used = false;
+        bool released = false;
+        bool once = false;
+        int event = -1;
+        PlaybackState state = PlaybackState::Stopped;
+        std::uint32_t serial = 0;
+        Vector3 position;
+        std::vector<float> target, effective;
+    };
+
+    Instance* find(EventHandle h);
+    const Instance* find(EventHandle h) const;
+    int parameterIndex(const Instance& inst, std::string_view name) const;
+    void free(int slot);
+    void refreshControl(int slot);
+    void syncReports();
+    bool installBank(std::unique_ptr<AudioBank> bank, const std::string& name, const std::string& error);
+
+    Log& log_;
+    std::unique_ptr<AudioBank> bank_;
+    std::unique_ptr<AudioMixer> mixer_;
+    std::unique_ptr<AudioDevice> device_;
+    std::vector<Instance> instances_;
+    Output output_ = Output::Offline;
+    Vector3 listener_;
+    std::uint32_t nextSerial_ = 1;
+    double silentCarry_ = 0;
+    std::string lastError_;
+};
+
+} // namespace engine

@@ -1,0 +1,202 @@
+#include "platform/audio/AudioMixer.h"
+
+#include "platform/audio/AudioBank.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+// An immediate stop still ramps over a millisecond or so: a hard cut clicks.
+constexpr std::int64_t kDeclickFrames = 64;
+} // namespace
+
+AudioMixer::AudioMixer() = default;
+AudioMixer::~AudioMixer() = default;
+
+void AudioMixer::setBank(const AudioBank* bank) {
+    std::lock_guard lock(mutex_);
+    bank_ = bank;
+    for (int s = 0; s < kMaxVoices; ++s) {
+        Voice& v = voices_[size_t(s)];
+        if (v.active) v.finished = v.serial;
+        v.active = false;
+        v.event = nullptr;
+        staging_[size_t(s)].play = false;
+        shared_[size_t(s)].play = false;
+        local_[size_t(s)].play = false;
+        reportShared_[size_t(s)] = v.finished;
+        reportMain_[size_t(s)] = v.finished;
+    }
+}
+
+void AudioMixer::publish() {
+    std::lock_guard lock(mutex_);
+    shared_ = staging_;
+    reportMain_ = reportShared_;
+}
+
+void AudioMixer::pull() {
+    {
+        std::lock_guard lock(mutex_);
+        local_ = shared_;
+    }
+    for (int s = 0; s < kMaxVoices; ++s) {
+        const VoiceControl& c = local_[size_t(s)];
+        Voice& v = voices_[size_t(s)];
+        if (c.serial != v.serial) {
+            const std::uint32_t serial = c.serial;
+            const bool playable = c.play && c.stop != Stop::Immediate && bank_ && c.event >= 0 &&
+                                  c.event < int(bank_->events().size());
+            v = Voice{};
+            v.serial = serial;
+            if (!playable) {
+                v.finished = serial;
+                continue;
+            }
+            v.active = true;
+            v.event = &bank_->events()[size_t(c.event)];
+            v.loop = v.event->loop && !c.once;
+            for (const LayerDesc& l : v.event->layers) {
+                const SourceBuffer* b = bank_->source(l.source);
+                std::int64_t len = b ? b->frames() : 0;
+                v.length = std::max<std::int64_t>(v.length, std::llround(l.startOffset * kAudioRate) + len);
+            }
+            // A voice enters at its first gains; ramping up from silence would soften every attack.
+            std::copy(std::begin(c.gainL), std::end(c.gainL), v.curL);
+            std::copy(std::begin(c.gainR), std::end(c.gainR), v.curR);
+        }
+        if (v.active && c.stop != Stop::None) {
+            // An immediate stop also cuts short a fade-out already under way.
+            const std::int64_t frames =
+                c.stop == Stop::Immediate || c.fadeSeconds <= 0 ? kDeclickFrames
+                                                                : std::max<std::int64_t>(1, std::llround(c.fadeSeconds * kAudioRate));
+            if (!v.stopping || frames < v.fadeLeft) {
+                v.fadeFrom = v.stopping ? v.fadeFrom * float(v.fadeLeft) / float(v.fadeTotal) : 1.f;
+                v.fadeTotal = v.fadeLeft = frames;
+            }
+            v.stopping = true;
+        }
+    }
+}
+
+void AudioMixer::push() {
+    std::lock_guard lock(mutex_);
+    for (int s = 0; s < kMaxVoices; ++s) reportShared_[size_t(s)] = voices_[size_t(s)].finished;
+}
+
+void AudioMixer::mix(float* out, int frames) {
+    std::memset(out, 0, sizeof(float) * size_t(frames) * 2);
+    run(out, frames);
+    for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+}
+
+void AudioMixer::advance(int frames) { run(nullptr, frames); }
+
+void AudioMixer::run(float* out, int frames) {
+    if (frames <= 0) return;
+    pull();
+    for (int s = 0; s < kMaxVoices; ++s) {
+        Voice& v = voices_[size_t(s)];
+        if (v.active) mixVoice(v, local_[size_t(s)], out, frames);
+    }
+    push();
+}
+
+void AudioMixer::mixVoice(Voice& v, const VoiceControl& c, float* out, int frames) {
+    const auto& layers = v.event->layers;
+    const int layerCount = int(layers.size());
+    const float invFrames = 1.f / float(frames);
+
+    for (int base = 0; base < frames && v.active; base += kChunk) {
+        const int n = std::min(kChunk, frames - base);
+        // The stop fade, sample by sample; the voice ends on the sample where it reaches zero.
+        int audible = n;
+        if (v.stopping) {
+            // Counted in whole frames so the fade ends on the authored sample, not near it.
+            for (int i = 0; i < n; ++i) {
+                if (v.fadeLeft <= 0) {
+                    audible = i;
+                    break;
+                }
+                --v.fadeLeft;
+                fadeBuf_[size_t(i)] = v.fadeFrom * float(v.fadeLeft) / float(v.fadeTotal);
+            }
+        } else {
+            std::fill(fadeBuf_.begin(), fadeBuf_.begin() + n, 1.f);
+        }
+        if (!v.loop) audible = int(std::min<std::int64_t>(audible, std::max<std::int64_t>(0, v.length - v.pos)));
+
+        if (out) {
+            for (int l = 0; l < layerCount; ++l) {
+                const float gl0 = v.curL[l], gr0 = v.curR[l];
+                const float dl = (c.gainL[l] - gl0) * invFrames, dr = (c.gainR[l] - gr0) * invFrames;
+                const SourceBuffer* src = bank_->source(layers[size_t(l)].source);
+                if (!src || src->frames() == 0) continue;
+                if (gl0 == 0.f && gr0 == 0.f && c.gainL[l] == 0.f && c.gainR[l] == 0.f) continue;
+                const std::int64_t len = src->frames();
+                const float* data = src->samples.data();
+                const int ch = src->channels;
+                std::int64_t lp = v.pos - std::llround(layers[size_t(l)].startOffset * kAudioRate);
+                int i = 0;
+                if (lp < 0) {
+                    int skip = int(std::min<std::int64_t>(audible, -lp));
+                    i += skip;
+                    lp += skip;
+                }
+                while (i < audible) {
+                    if (lp >= len) {
+                        if (!v.loop) break;
+                        lp %= len;
+                    }
+                    const int runLen = int(std::min<std::int64_t>(audible - i, len - lp));
+                    const float* p = data + lp * ch;
+                    float* o = out + size_t(base + i) * 2;
+                    const float* f = fadeBuf_.data() + i;
+                    float gl = gl0 + dl * float(base + i + 1);
+                    float gr = gr0 + dr * float(base + i + 1);
+                    if (ch == 1) {
+                        for (int k = 0; k < runLen; ++k) {
+                            const float s = p[k] * f[k];
+                            o[2 * k] += s * gl;
+                            o[2 * k + 1] += s * gr;
+                            gl += dl;
+                            gr += dr;
+                        }
+                    } else {
+                        for (int k = 0; k < runLen; ++k) {
+                            o[2 * k] += p[2 * k] * f[k] * gl;
+                            o[2 * k + 1] += p[2 * k + 1] * f[k] * gr;
+                            gl += dl;
+                            gr += dr;
+                        }
+                    }
+                    i += runLen;
+                    lp += runLen;
+                }
+            }
+        }
+        v.pos += n;
+        if (audible < n || (v.stopping && v.fadeLeft == 0)) {
+            v.active = false;
+            v.finished = v.serial;
+        } else if (!v.loop && v.pos >= v.length) {
+            v.active = false;
+            v.finished = v.serial;
+        }
+    }
+    for (int l = 0; l < layerCount; ++l) {
+        v.curL[l] = c.gainL[l];
+        v.curR[l] = c.gainR[l];
+    }
+}
+
+int AudioMixer::activeVoices() const {
+    int n = 0;
+    for (const Voice& v : voices_) n += v.active ? 1 : 0;
+    return n;
+}
+
+} // namespace engine

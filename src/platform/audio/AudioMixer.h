@@ -1,0 +1,82 @@
+#pragma once
+// Mixes the playing event instances into interleaved stereo floats. The main thread writes per-voice
+// controls (start, stop, layer gains) into a staging area and publishes them under a short lock; the
+// audio thread copies them at the start of each buffer and ramps every gain across the buffer so that
+// changes never click. All layers of a voice share one timeline, so they start on the same sample.
+#include "platform/audio/AudioBankData.h"
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+
+namespace engine {
+
+class AudioBank;
+
+class AudioMixer {
+public:
+    static constexpr int kMaxVoices = 128;
+    enum class Stop : std::uint8_t { None, FadeOut, Immediate };
+
+    struct VoiceControl {
+        std::uint32_t serial = 0; // a new serial restarts the voice from the beginning
+        int event = -1;
+        bool play = false;
+        bool once = false; // a looping event played as a one-shot plays its layers once
+        Stop stop = Stop::None;
+        float fadeSeconds = 0;
+        float gainL[kMaxLayers] = {};
+        float gainR[kMaxLayers] = {};
+    };
+
+    AudioMixer();
+    ~AudioMixer();
+
+    // Main thread, with the audio thread kept out (no device, or the device locked). Silences everything.
+    void setBank(const AudioBank* bank);
+
+    // Main thread: the controls to publish next, and the serial each voice last finished (as of the
+    // last publish or offline mix).
+    VoiceControl& control(int slot) { return staging_[size_t(slot)]; }
+    std::uint32_t finishedSerial(int slot) const { return reportMain_[size_t(slot)]; }
+    void publish();
+
+    // Audio thread (or the main thread for offline rendering): `frames` stereo frames into `out`.
+    void mix(float* out, int frames);
+    // Silent output: moves every voice on by `frames` without computing samples.
+    void advance(int frames);
+
+    // Voices the mixer is playing (audio side); for tests and benchmarks.
+    int activeVoices() const;
+
+private:
+    struct Voice {
+        std::uint32_t serial = 0;
+        std::uint32_t finished = 0;
+        bool active = false;
+        bool loop = false;
+        bool stopping = false;
+        const EventDesc* event = nullptr;
+        std::int64_t pos = 0;
+        std::int64_t length = 0; // frames until the last layer ends (one pass)
+        float fadeFrom = 1;
+        std::int64_t fadeTotal = 1, fadeLeft = 0;
+        float curL[kMaxLayers] = {};
+        float curR[kMaxLayers] = {};
+    };
+
+    void pull();
+    void push();
+    void run(float* out, int frames);
+    void mixVoice(Voice& v, const VoiceControl& c, float* out, int frames);
+
+    static constexpr int kChunk = 256;
+    mutable std::mutex mutex_;
+    const AudioBank* bank_ = nullptr;
+    std::array<VoiceControl, kMaxVoices> staging_{}, shared_{}, local_{};
+    std::array<std::uint32_t, kMaxVoices> reportShared_{}, reportMain_{};
+    std::array<Voice, kMaxVoices> voices_{};
+    std::array<float, kChunk> fadeBuf_{};
+};
+
+} // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// Renders a synthesised source recipe (oscillators, noise, envelopes, filters, notes and chords on a
+// tempo, an echo) into a mono buffer at the output rate. Deterministic: the same recipe and seed give
+// the same samples.
+#include "platform/audio/AudioBankData.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class SourceBuilder {
+public:
+    static SourceBuffer synthesize(const SourceDesc& desc, std::uint32_t seed);
+
+private:
+    static void renderVoice(const SynthVoice& voice, const SourceDesc& desc, std::uint32_t seed,
+                            std::vector<float>& out);
+    static void applyEcho(const SourceDesc& desc, std::vector<float>& buf);
+};
+
+} // namespace engine
