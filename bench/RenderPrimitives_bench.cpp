@@ -33,20 +33,37 @@ std::vector<Item> mixedScene() {
         Color c(rnd.value(), rnd.value(), rnd.value(), rnd.Range(0.5f, 1.0f));
         Shape s;
         switch (i % 8) {
-        case 0: s = Shape::rectangle(size * 2, size); break;
-        case 1: s = Shape::roundedRectangle(size * 2, size * 1.5f, size * 0.4f); break;
-        case 2: s = Shape::circle(size); break;
-        case 3: s = Shape::ellipse(size, size * 0.6f); break;
-        case 4: s = Shape::ring(size, size * 0.6f); break;
-        case 5: s = Shape::star(5, size * 0.45f, size); break;
-        case 6: s = Shape::polygon({{-size, -size}, {size, -size}, {size, size}, {0, 0}, {-size, size}}); break;
-        default: s = Shape::line({{-size, 0}, {0, -size}, {size, 0}, {2 * size, -size}}, 2); break;
+        case 0:
+            s = Shape::rectangle(size * 2, size);
+            break;
+        case 1:
+            s = Shape::roundedRectangle(size * 2, size * 1.5f, size * 0.4f);
+            break;
+        case 2:
+            s = Shape::circle(size);
+            break;
+        case 3:
+            s = Shape::ellipse(size, size * 0.6f);
+            break;
+        case 4:
+            s = Shape::ring(size, size * 0.6f);
+            break;
+        case 5:
+            s = Shape::star(5, size * 0.45f, size);
+            break;
+        case 6:
+            s = Shape::polygon({{-size, -size}, {size, -size}, {size, size}, {0, 0}, {-size, size}});
+            break;
+        default:
+            s = Shape::line({{-size, 0}, {0, -size}, {size, 0}, {2 * size, -size}}, 2);
+            break;
         }
         s.fill(c);
         if (i % 3 == 0) s.outline(Color::black(), 1.5f);
         if (i % 5 == 0) s.gradient(c, Color::white(), rnd.Range(0.0f, 360.0f));
-        items.push_back({std::move(s), DrawTransform::at({rnd.Range(0.0f, float(kWidth)), rnd.Range(0.0f, float(kHeight))},
-                                                         rnd.Range(0.0f, 360.0f))});
+        items.push_back({std::move(s),
+                         DrawTransform::at({rnd.Range(0.0f, float(kWidth)), rnd.Range(0.0f, float(kHeight))},
+                                           rnd.Range(0.0f, 360.0f))});
     }
     return items;
 }
@@ -76,7 +93,8 @@ void BM_PainterMixed(benchmark::State& state) {
     std::vector<Item> items = mixedScene();
     for (auto _ : state) {
         rig.device.clear(Color::black());
-        for (const Item& it : items) painter.draw(it.shape, it.xf);
+        for (const Item& it : items)
+            painter.draw(it.shape, it.xf);
         rig.sync();
     }
     state.SetItemsProcessed(state.iterations() * kCount);
@@ -103,8 +121,8 @@ void BM_BareSDLMixed(benchmark::State& state) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         for (size_t i = 0; i < items.size(); ++i)
-            SDL_RenderGeometry(r, nullptr, verts[i].data(), static_cast<int>(verts[i].size()), indices[i].data(),
-                               static_cast<int>(indices[i].size()));
+            SDL_RenderGeometry(r, nullptr, verts[i].data(), static_cast<int>(verts[i].size()),
+                               indices[i].data(), static_cast<int>(indices[i].size()));
         rig.sync();
     }
     state.SetItemsProcessed(state.iterations() * kCount);

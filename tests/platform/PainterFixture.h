@@ -28,7 +28,8 @@ protected:
         painter.reset();
         device = std::make_unique<engine::RenderDevice>(log);
         engine::RenderDeviceOptions o;
-        o.mode = GetParam() == Backend::Software ? engine::RenderMode::Software : engine::RenderMode::Headless;
+        o.mode =
+            GetParam() == Backend::Software ? engine::RenderMode::Software : engine::RenderMode::Headless;
         o.width = w;
         o.height = h;
         ASSERT_TRUE(device->open(o));
@@ -55,7 +56,8 @@ protected:
 };
 
 // Each channel within `tol` of the expected value.
-inline ::testing::AssertionResult channelsNear(std::array<int, 4> actual, std::array<int, 4> expected, int tol = 1) {
+inline ::testing::AssertionResult channelsNear(std::array<int, 4> actual, std::array<int, 4> expected,
+                                               int tol = 1) {
     for (int c = 0; c < 4; ++c) {
         if (std::abs(actual[c] - expected[c]) > tol)
             return ::testing::AssertionFailure()

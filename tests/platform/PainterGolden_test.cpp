@@ -21,14 +21,17 @@ void drawPrimitives(Painter& p, RenderDevice& dev, const Texture& sprite) {
     // Top row: the round and box shapes.
     p.draw(Shape::rectangle(22, 14).fill(Color::fromBytes(240, 140, 40)).outline(Color::white(), 2),
            DrawTransform::at({14, 15}, 15));
-    p.draw(Shape::roundedRectangle(24, 18, 6).gradient(Color::fromBytes(220, 40, 60), Color::fromBytes(40, 80, 220), 0),
+    p.draw(Shape::roundedRectangle(24, 18, 6).gradient(Color::fromBytes(220, 40, 60),
+                                                       Color::fromBytes(40, 80, 220), 0),
            DrawTransform::at({42, 15}));
-    p.draw(Shape::circle(9).fill(Color::fromBytes(60, 200, 90)).outline(Color::black(), 2), DrawTransform::at({68, 15}));
+    p.draw(Shape::circle(9).fill(Color::fromBytes(60, 200, 90)).outline(Color::black(), 2),
+           DrawTransform::at({68, 15}));
     p.draw(Shape::ellipse(12, 6).fill(Color::fromBytes(60, 210, 220)), DrawTransform::at({94, 15}, -20));
     p.draw(Shape::ring(10, 5).fill(Color::fromBytes(240, 220, 60)).outline(Color::fromBytes(120, 60, 0), 1),
            DrawTransform::at({120, 15}));
-    p.draw(Shape::star(5, 4.5f, 11).gradient(Color::fromBytes(255, 230, 80), Color::fromBytes(230, 90, 20), 90),
-           DrawTransform::at({146, 16}));
+    p.draw(
+        Shape::star(5, 4.5f, 11).gradient(Color::fromBytes(255, 230, 80), Color::fromBytes(230, 90, 20), 90),
+        DrawTransform::at({146, 16}));
 
     // Middle row: polygons and lines.
     std::vector<Vector2> hex;
@@ -72,9 +75,11 @@ void drawPrimitives(Painter& p, RenderDevice& dev, const Texture& sprite) {
 
 void drawEffects(Painter& p, RenderDevice& dev, bool smooth = true) {
     dev.clear(Color::black());
-    const Color bands[] = {Color::fromBytes(230, 60, 50), Color::fromBytes(240, 200, 40), Color::fromBytes(60, 190, 80),
-                           Color::fromBytes(50, 120, 230), Color::fromBytes(170, 70, 200)};
-    for (int i = 0; i < 5; ++i) p.draw(Shape::rectangle(32, 90).fill(bands[i]), DrawTransform::at({16.0f + 32 * i, 45}));
+    const Color bands[] = {Color::fromBytes(230, 60, 50), Color::fromBytes(240, 200, 40),
+                           Color::fromBytes(60, 190, 80), Color::fromBytes(50, 120, 230),
+                           Color::fromBytes(170, 70, 200)};
+    for (int i = 0; i < 5; ++i)
+        p.draw(Shape::rectangle(32, 90).fill(bands[i]), DrawTransform::at({16.0f + 32 * i, 45}));
 
     // A second camera's picture: drawn into a target first, shown as an image after.
     Texture target = dev.createTarget(40, 30);
@@ -139,8 +144,10 @@ TEST(PainterBackends, SoftwareAndGLAgree) {
         const Texture* s = cache.get(std::string(VELUN_TEST_DATA) + "/fixtures/render/quadrants.png");
         // The software renderer samples the nearest texel whatever is asked, so compare like with like.
         if (s) const_cast<Texture*>(s)->setSmooth(false);
-        if (effects) drawEffects(p, dev, false);
-        else if (s) drawPrimitives(p, dev, *s);
+        if (effects)
+            drawEffects(p, dev, false);
+        else if (s)
+            drawPrimitives(p, dev, *s);
         Image img;
         dev.readPixels(img);
         return img;
@@ -150,7 +157,8 @@ TEST(PainterBackends, SoftwareAndGLAgree) {
         Image a = render(RenderMode::Software, effects, sw);
         Image b = render(RenderMode::Headless, effects, gl);
         if (!gl) GTEST_SKIP() << "no headless GL here";
-        EXPECT_TRUE(velun::test::imagesMatch(a, b, effects ? "backends_effects" : "backends_primitives", {8, 0.015, 1}));
+        EXPECT_TRUE(velun::test::imagesMatch(a, b, effects ? "backends_effects" : "backends_primitives",
+                                             {8, 0.015, 1}));
     }
 }
 
@@ -166,7 +174,8 @@ TEST(PainterBackends, NegateOnSoftwareMatchesGLWithinOne) {
         Painter p(dev);
         dev.clear(Color::fromBytes(10, 100, 200));
         for (int i = 0; i < 8; ++i)
-            p.draw(Shape::rectangle(20, 90).fill(Color::fromBytes(uint8_t(30 * i), uint8_t(255 - 29 * i), uint8_t(77 + 20 * i))),
+            p.draw(Shape::rectangle(20, 90).fill(
+                       Color::fromBytes(uint8_t(30 * i), uint8_t(255 - 29 * i), uint8_t(77 + 20 * i))),
                    DrawTransform::at({10.0f + 20 * i, 45}));
         p.negate(Shape::rectangle(50, 30), DrawTransform::at({40, 25}));
         p.negate(Shape::star(6, 12, 26), DrawTransform::at({110, 45}, 10), 0.7f);

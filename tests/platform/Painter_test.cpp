@@ -1,4 +1,5 @@
-// What the drawing layer puts in the pixels, checked by sampling, on the software renderer and on headless GL.
+// What the drawing layer puts in the pixels, checked by sampling, on the software renderer and on headless
+// GL.
 #include "PainterFixture.h"
 
 #include "platform/render/TextureCache.h"
@@ -15,7 +16,9 @@ namespace {
 const Color kBack = Color::fromBytes(20, 30, 40);
 const std::array<int, 4> kBackPx{20, 30, 40, 255};
 
-std::string fixture(const char* name) { return std::string(VELUN_TEST_DATA) + "/fixtures/render/" + name; }
+std::string fixture(const char* name) {
+    return std::string(VELUN_TEST_DATA) + "/fixtures/render/" + name;
+}
 
 } // namespace
 
@@ -27,12 +30,14 @@ TEST_P(PainterTest, ShapesCoverTheirAreaAndKeepCallOrder) {
     // A thin bar turned a quarter counter-clockwise stands upright.
     painter->draw(Shape::rectangle(40, 4).fill(Color::white()), DrawTransform::at({100, 45}, 90));
     // A concave L: the notch stays empty.
-    painter->draw(Shape::polygon({{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}}).fill(Color::fromBytes(0, 0, 255)),
+    painter->draw(Shape::polygon({{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}})
+                      .fill(Color::fromBytes(0, 0, 255)),
                   DrawTransform::at({120, 10}));
     // Ring: the hole shows the background.
     painter->draw(Shape::ring(12, 6).fill(Color::fromBytes(255, 255, 0)), DrawTransform::at({30, 65}));
     // Open line, 4 px wide.
-    painter->draw(Shape::line({{0, 0}, {40, 0}}, 4).fill(Color::fromBytes(255, 0, 255)), DrawTransform::at({60, 80}));
+    painter->draw(Shape::line({{0, 0}, {40, 0}}, 4).fill(Color::fromBytes(255, 0, 255)),
+                  DrawTransform::at({60, 80}));
     Image img = grab();
 
     EXPECT_TRUE(channelsNear(px(img, 15, 20), {255, 0, 0, 255}));
@@ -53,10 +58,12 @@ TEST_P(PainterTest, OutlineAndGradientFollowTheShape) {
     painter->draw(Shape::circle(20).fill(Color::fromBytes(0, 0, 255)).outline(Color::white(), 4),
                   DrawTransform::at({30, 45}));
     // Angle 0 runs from left to right; 90 from bottom to top.
-    painter->draw(Shape::rectangle(60, 20).gradient(Color::fromBytes(255, 0, 0), Color::fromBytes(0, 0, 255), 0),
-                  DrawTransform::at({110, 20}));
-    painter->draw(Shape::rectangle(20, 40).gradient(Color::fromBytes(255, 0, 0), Color::fromBytes(0, 0, 255), 90),
-                  DrawTransform::at({110, 65}));
+    painter->draw(
+        Shape::rectangle(60, 20).gradient(Color::fromBytes(255, 0, 0), Color::fromBytes(0, 0, 255), 0),
+        DrawTransform::at({110, 20}));
+    painter->draw(
+        Shape::rectangle(20, 40).gradient(Color::fromBytes(255, 0, 0), Color::fromBytes(0, 0, 255), 90),
+        DrawTransform::at({110, 65}));
     Image img = grab();
     EXPECT_TRUE(channelsNear(px(img, 30, 45), {0, 0, 255, 255}));
     EXPECT_TRUE(channelsNear(px(img, 50, 45), {255, 255, 255, 255})); // on the boundary
@@ -83,13 +90,13 @@ TEST_P(PainterTest, ImagesFlipRotateTintAndCut) {
         d.transform = DrawTransform::at(p, rot, {s, s});
         return d;
     };
-    painter->drawImage(*tex, at({20, 20}, 0, 2));            // 32 px: red top-left, green top-right
+    painter->drawImage(*tex, at({20, 20}, 0, 2)); // 32 px: red top-left, green top-right
     ImageDraw flipped = at({60, 20}, 0, 2);
     flipped.transform.flipX = true;
-    painter->drawImage(*tex, flipped);                         // green now top-left
-    painter->drawImage(*tex, at({100, 20}, 90, 2));           // counter-clockwise: red goes bottom-left
+    painter->drawImage(*tex, flipped);              // green now top-left
+    painter->drawImage(*tex, at({100, 20}, 90, 2)); // counter-clockwise: red goes bottom-left
     ImageDraw cut = at({140, 20});
-    cut.srcX = 8, cut.srcY = 0, cut.srcW = 8, cut.srcH = 8;   // green quadrant only
+    cut.srcX = 8, cut.srcY = 0, cut.srcW = 8, cut.srcH = 8; // green quadrant only
     cut.size = {24, 24};
     painter->drawImage(*tex, cut);
     ImageDraw faint = at({20, 60}, 0, 2);
@@ -127,7 +134,7 @@ TEST_P(PainterTest, RenderTargetIsSampledTheRightWayUp) {
     d.transform = DrawTransform::at({80, 45}, 0, {2, 2});
     painter->drawImage(target, d);
     Image img = grab();
-    EXPECT_TRUE(channelsNear(px(img, 80, 20), {255, 0, 0, 255}));  // top band stays on top
+    EXPECT_TRUE(channelsNear(px(img, 80, 20), {255, 0, 0, 255})); // top band stays on top
     EXPECT_TRUE(channelsNear(px(img, 80, 60), {0, 0, 80, 255}));
     EXPECT_TRUE(channelsNear(px(img, 20, 45), kBackPx));
 }
@@ -187,7 +194,8 @@ TEST_P(PainterTest, NegateReadBackMatchesTheBlendWithinOne) {
     auto scene = [&](Painter::NegateMethod method) {
         painter->setNegateMethod(method);
         device->clear(Color::fromBytes(10, 100, 200));
-        painter->draw(Shape::rectangle(80, 90).gradient(Color::fromBytes(250, 128, 0), Color::fromBytes(3, 77, 190), 30),
+        painter->draw(Shape::rectangle(80, 90).gradient(Color::fromBytes(250, 128, 0),
+                                                        Color::fromBytes(3, 77, 190), 30),
                       DrawTransform::at({120, 45}));
         painter->negate(Shape::star(5, 14, 34), DrawTransform::at({80, 45}, 12));
         painter->negate(Shape::circle(12), DrawTransform::at({30, 20}), 0.3f);
@@ -225,5 +233,6 @@ TEST_P(PainterTest, MissingImageIsLoggedOnceAndDrawsNothing) {
     EXPECT_EQ(log.count("cannot load image"), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, PainterTest, ::testing::Values(velun::test::Backend::Software, velun::test::Backend::GL),
+INSTANTIATE_TEST_SUITE_P(Backends, PainterTest,
+                         ::testing::Values(velun::test::Backend::Software, velun::test::Backend::GL),
                          velun::test::backendName);

@@ -20,7 +20,8 @@ struct Diff {
 
 int channelDiff(const uint8_t* p, const uint8_t* q) {
     int worst = 0;
-    for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int(p[c]) - int(q[c])));
+    for (int c = 0; c < 4; ++c)
+        worst = std::max(worst, std::abs(int(p[c]) - int(q[c])));
     return worst;
 }
 
@@ -50,7 +51,8 @@ Diff compare(const engine::Image& a, const engine::Image& b, int tolerance, int 
             bool differs = worst > tolerance;
             // Both ways round, so that a shape missing from either image is caught.
             if (differs && shift > 0)
-                differs = !nearbyMatch(a, b, x, y, tolerance, shift) || !nearbyMatch(b, a, x, y, tolerance, shift);
+                differs =
+                    !nearbyMatch(a, b, x, y, tolerance, shift) || !nearbyMatch(b, a, x, y, tolerance, shift);
             if (differs) {
                 if (d.differing++ == 0) {
                     d.firstX = x;
@@ -77,9 +79,9 @@ bool updating() {
 
 std::string describe(const Diff& d, const engine::Image& img, GoldenTolerance tol) {
     std::ostringstream os;
-    os << d.differing << " of " << long(img.width()) * img.height() << " pixels differ by more than " << tol.channel
-       << " (allowed fraction " << tol.maxDifferingFraction << ", largest channel difference " << d.maxChannel
-       << ", first at " << d.firstX << "," << d.firstY << ")";
+    os << d.differing << " of " << long(img.width()) * img.height() << " pixels differ by more than "
+       << tol.channel << " (allowed fraction " << tol.maxDifferingFraction << ", largest channel difference "
+       << d.maxChannel << ", first at " << d.firstX << "," << d.firstY << ")";
     return os.str();
 }
 
@@ -112,31 +114,31 @@ std::string goldenActualDir() {
     engine::Image golden;
     std::string err;
     if (!golden.loadPNG(goldenPath, &err)) {
-        return ::testing::AssertionFailure() << "no reference " << goldenPath << " (" << err
-                                             << "); actual saved to " << save(actual, name)
-                                             << "; run with VELUN_UPDATE_GOLDEN=1 to create it";
+        return ::testing::AssertionFailure()
+               << "no reference " << goldenPath << " (" << err << "); actual saved to " << save(actual, name)
+               << "; run with VELUN_UPDATE_GOLDEN=1 to create it";
     }
     if (golden.width() != actual.width() || golden.height() != actual.height()) {
-        return ::testing::AssertionFailure() << name << ": size " << actual.width() << "x" << actual.height()
-                                             << " but the reference is " << golden.width() << "x"
-                                             << golden.height() << "; actual saved to " << save(actual, name);
+        return ::testing::AssertionFailure()
+               << name << ": size " << actual.width() << "x" << actual.height() << " but the reference is "
+               << golden.width() << "x" << golden.height() << "; actual saved to " << save(actual, name);
     }
     Diff d = compare(actual, golden, tol.channel, tol.shift);
     if (withinTolerance(d, actual, tol)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << name << ": " << describe(d, actual, tol) << "; actual saved to "
-                                         << save(actual, name) << ", difference map "
-                                         << save(d.map, name + ".diff");
+    return ::testing::AssertionFailure()
+           << name << ": " << describe(d, actual, tol) << "; actual saved to " << save(actual, name)
+           << ", difference map " << save(d.map, name + ".diff");
 }
 
-::testing::AssertionResult imagesMatch(const engine::Image& a, const engine::Image& b, const std::string& name,
-                                       GoldenTolerance tol) {
+::testing::AssertionResult imagesMatch(const engine::Image& a, const engine::Image& b,
+                                       const std::string& name, GoldenTolerance tol) {
     if (a.width() != b.width() || a.height() != b.height())
         return ::testing::AssertionFailure() << name << ": sizes differ";
     Diff d = compare(a, b, tol.channel, tol.shift);
     if (withinTolerance(d, a, tol)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << name << ": " << describe(d, a, tol) << "; saved " << save(a, name + ".a")
-                                         << ", " << save(b, name + ".b") << ", difference map "
-                                         << save(d.map, name + ".diff");
+    return ::testing::AssertionFailure()
+           << name << ": " << describe(d, a, tol) << "; saved " << save(a, name + ".a") << ", "
+           << save(b, name + ".b") << ", difference map " << save(d.map, name + ".diff");
 }
 
 } // namespace velun::test

@@ -1,7 +1,7 @@
 #pragma once
 // Compares a rendered image with a reference PNG under tests/golden/. On a mismatch the actual image and a
-// difference map are saved under <build>/golden-actual/ and the failure says where. With VELUN_UPDATE_GOLDEN=1
-// the references are written instead of compared.
+// difference map are saved under <build>/golden-actual/ and the failure says where. With
+// VELUN_UPDATE_GOLDEN=1 the references are written instead of compared.
 #include "platform/render/Image.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +26,8 @@ struct GoldenTolerance {
 
 // Compares two images directly, e.g. the same scene on two renderers. Saves both and a difference map under
 // golden-actual/ when they differ.
-::testing::AssertionResult imagesMatch(const engine::Image& a, const engine::Image& b, const std::string& name,
-                                       GoldenTolerance tolerance = {});
+::testing::AssertionResult imagesMatch(const engine::Image& a, const engine::Image& b,
+                                       const std::string& name, GoldenTolerance tolerance = {});
 
 // Where mismatching images are written: $VELUN_GOLDEN_ACTUAL_DIR, else golden-actual/ in the build folder of
 // the running test binary.

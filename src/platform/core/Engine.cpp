@@ -2,7 +2,9 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/core/EventTrace.h"
 #include "platform/core/Log.h"
+#include "platform/core/Predicates.h"
 #include "platform/core/Time.h"
 #include "platform/data/Layers.h"
 #include "platform/data/Registry.h"
@@ -46,6 +48,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     else if (!options_.headless) device_->detectLanguage();
     layers_ = std::make_unique<Layers>(*log_);
     loadLayerNames();
+    events_ = std::make_unique<EventTrace>();
+    predicates_ = std::make_unique<Predicates>();
     openAudio();
     openRenderer();
     world_ = std::make_unique<World>(*this, *handles_, *scheduler_);
@@ -118,6 +122,7 @@ void Engine::step(double unscaledDelta) {
 
     // 1. Input for this frame.
     input_->beginFrame();
+    if (hooks_.afterInput) hooks_.afterInput();
 
     // 2. Fixed steps: physics-step callbacks, the simulation, then contact callbacks.
     for (int n = time_->takeFixedSteps(); n > 0; --n) {

@@ -28,6 +28,8 @@ class AnimationSystem;
 class SceneRenderer;
 class RenderDevice;
 class AudioEngine;
+class EventTrace;
+class Predicates;
 
 // What the engine draws into.
 enum class EngineRender { None, Software, Headless, Window };
@@ -80,6 +82,8 @@ public:
     AnimationSystem& animation() { return *animation_; }
     SceneRenderer& renderer() { return *renderer_; }
     AudioEngine& audio() { return *audio_; }
+    EventTrace& events() { return *events_; }
+    Predicates& predicates() { return *predicates_; }
     // Null when the engine runs without rendering.
     RenderDevice* renderDevice() { return renderDevice_.get(); }
 
@@ -90,6 +94,7 @@ public:
 
     // Systems that step inside the frame (physics, animation, rendering, audio) hook in here.
     struct FrameHooks {
+        std::function<void()> afterInput; // screen-space UI takes the touches it handles
         std::function<void()> beforeFixedStep; // colliders follow their objects
         std::function<void(float)> physicsStep;
         std::function<void()> afterFixedStep; // contact callbacks
@@ -117,6 +122,8 @@ private:
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<Layers> layers_;
+    std::unique_ptr<EventTrace> events_;
+    std::unique_ptr<Predicates> predicates_;
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<RenderDevice> renderDevice_;
     std::unique_ptr<World> world_;

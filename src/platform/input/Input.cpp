@@ -21,6 +21,19 @@ bool Input::fingerHeld(int id) const {
     return false;
 }
 
+void Input::consume(int fingerId) {
+    if (Finger* f = find(fingerId)) f->consumed = true;
+}
+
+bool Input::isConsumed(int fingerId) const {
+    for (auto& f : fingers_)
+        if (f.id == fingerId) return f.consumed;
+    // A finger whose end was just reported is gone from the list; its touch keeps the mark.
+    for (auto& t : endedConsumed_)
+        if (t == fingerId) return true;
+    return false;
+}
+
 void Input::fingerDown(int id, Vector2 pos) {
     if (Finger* f = find(id)) {
         // Down again before the frame saw the last up: finish that touch first.
@@ -86,6 +99,9 @@ void Input::beginFrame() {
         }
     }
     // Fingers whose end was reported this frame are gone next frame.
+    endedConsumed_.clear();
+    for (auto& f : fingers_)
+        if (f.consumed && f.upPending) endedConsumed_.push_back(f.id);
     fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
                                   [this](const Finger& f) {
                                       if (!f.upPending) return false;

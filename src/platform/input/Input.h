@@ -47,6 +47,9 @@ public:
     bool GetKeyUp(Key k) const { return keys_[static_cast<int>(k)].up; }
     // Any finger currently on the screen (for sources that must not press twice).
     bool fingerHeld(int id) const;
+    // A touch handled by the screen-space UI is consumed from its Began on: the game ignores it.
+    void consume(int fingerId);
+    bool isConsumed(int fingerId) const;
 
 private:
     struct Finger {
@@ -56,6 +59,7 @@ private:
         bool upPending = false;   // went up since the last frame
         bool canceled = false;
         bool reportedBegan = false;
+        bool consumed = false;
     };
     struct KeyState {
         bool down = false, held = false, up = false;
@@ -65,6 +69,7 @@ private:
 
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
+    std::vector<int> endedConsumed_;
     KeyState keys_[static_cast<int>(Key::Count)];
     bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
     Vector2 mousePosition_;

@@ -6,12 +6,12 @@
 namespace engine {
 
 struct DrawTransform {
-    Vector2 position{};   // where the pivot lands, in screen pixels
-    float rotation = 0;   // degrees, counter-clockwise as seen on screen
-    Vector2 scale{1, 1};  // applied in local space, before the rotation
-    Vector2 pivot{};      // local point that the shape turns, scales and mirrors about
-    bool flipX = false;   // mirror left-right about the pivot
-    bool flipY = false;   // mirror top-bottom about the pivot
+    Vector2 position{};  // where the pivot lands, in screen pixels
+    float rotation = 0;  // degrees, counter-clockwise as seen on screen
+    Vector2 scale{1, 1}; // applied in local space, before the rotation
+    Vector2 pivot{};     // local point that the shape turns, scales and mirrors about
+    bool flipX = false;  // mirror left-right about the pivot
+    bool flipY = false;  // mirror top-bottom about the pivot
 
     static DrawTransform at(Vector2 p, float rotationDeg = 0, Vector2 s = {1, 1}) {
         DrawTransform t;

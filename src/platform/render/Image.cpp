@@ -12,7 +12,8 @@ Image::Image(int width, int height, uint32_t fillRgba) {
     resize(width, height);
     const uint8_t px[4] = {static_cast<uint8_t>(fillRgba >> 24), static_cast<uint8_t>(fillRgba >> 16),
                            static_cast<uint8_t>(fillRgba >> 8), static_cast<uint8_t>(fillRgba)};
-    for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], px, 4);
+    for (size_t i = 0; i < pixels_.size(); i += 4)
+        std::memcpy(&pixels_[i], px, 4);
 }
 
 void Image::setPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -45,7 +46,8 @@ bool Image::loadPNG(const std::string& path, std::string* error) {
     resize(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     for (int y = 0; y < height_; ++y)
-        std::memcpy(at(0, y), static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+        std::memcpy(at(0, y),
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
                     static_cast<size_t>(pitch()));
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
@@ -61,8 +63,8 @@ bool Image::savePNG(const std::string& path, std::string* error) const {
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     // SDL only reads through the pointer here, but its API is not const.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_, 32,
-                                                        pitch(), SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_,
+                                                        32, pitch(), SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         if (error) *error = SDL_GetError();
         return false;

@@ -20,7 +20,9 @@ public:
     const uint8_t* data() const { return pixels_.data(); }
     // The four bytes R, G, B, A of a pixel; no bounds check.
     uint8_t* at(int x, int y) { return pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4; }
-    const uint8_t* at(int x, int y) const { return pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4; }
+    const uint8_t* at(int x, int y) const {
+        return pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
+    }
     void setPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
     // Resizes and leaves the contents undefined; keeps the buffer when it is big enough.
     void resize(int width, int height);

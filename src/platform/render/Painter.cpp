@@ -20,15 +20,17 @@ static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 namespace {
 
-// dst' = s * (1 - dst) + dst * (1 - s) for a source grey s: s = 1 is the plain inversion (1 - dst), s = 0 keeps
-// dst, and coverage below 1 mixes the two. Alpha stays as it was.
+// dst' = s * (1 - dst) + dst * (1 - s) for a source grey s: s = 1 is the plain inversion (1 - dst), s = 0
+// keeps dst, and coverage below 1 mixes the two. Alpha stays as it was.
 SDL_BlendMode negateBlendMode() {
-    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
-                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE,
-                                      SDL_BLENDOPERATION_ADD);
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
 }
 
-uint8_t grey(float strength) { return static_cast<uint8_t>(Mathf::Clamp01(strength) * 255.0f + 0.5f); }
+uint8_t grey(float strength) {
+    return static_cast<uint8_t>(Mathf::Clamp01(strength) * 255.0f + 0.5f);
+}
 
 } // namespace
 
@@ -58,8 +60,9 @@ void Painter::submit(const Mesh& mesh, const Texture* texture) {
         }
         verts = &centred_;
     }
-    SDL_RenderGeometry(r, texture ? texture->sdl() : nullptr, reinterpret_cast<const SDL_Vertex*>(verts->data()),
-                       static_cast<int>(verts->size()), mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+    SDL_RenderGeometry(r, texture ? texture->sdl() : nullptr,
+                       reinterpret_cast<const SDL_Vertex*>(verts->data()), static_cast<int>(verts->size()),
+                       mesh.indices.data(), static_cast<int>(mesh.indices.size()));
     ++drawCalls_;
 }
 
@@ -69,7 +72,9 @@ void Painter::draw(const Shape& shape, const DrawTransform& xf) {
     submit(mesh_, nullptr);
 }
 
-void Painter::drawMesh(const Mesh& mesh, const Texture* texture) { submit(mesh, texture); }
+void Painter::drawMesh(const Mesh& mesh, const Texture* texture) {
+    submit(mesh, texture);
+}
 
 void Painter::drawImage(const Texture& texture, const ImageDraw& d) {
     if (!texture.valid()) return;
@@ -153,21 +158,25 @@ void Painter::negateByReadBack(const Mesh& mesh, const Texture* texture) {
         maxX = std::max(maxX, v.x);
         maxY = std::max(maxY, v.y);
     }
-    int x0 = std::max(0, static_cast<int>(std::floor(minX))), y0 = std::max(0, static_cast<int>(std::floor(minY)));
-    int x1 = std::min(tw, static_cast<int>(std::ceil(maxX))), y1 = std::min(th, static_cast<int>(std::ceil(maxY)));
+    int x0 = std::max(0, static_cast<int>(std::floor(minX))),
+        y0 = std::max(0, static_cast<int>(std::floor(minY)));
+    int x1 = std::min(tw, static_cast<int>(std::ceil(maxX))),
+        y1 = std::min(th, static_cast<int>(std::ceil(maxY)));
     int bw = x1 - x0, bh = y1 - y0;
     if (bw <= 0 || bh <= 0) return;
 
     if (!readBack_) readBack_ = std::make_unique<ReadBack>();
     ReadBack& rb = *readBack_;
     if (!rb.coverage.valid() || rb.coverage.width() < bw || rb.coverage.height() < bh) {
-        rb.coverage = device_.createTarget(std::max(bw, rb.coverage.width()), std::max(bh, rb.coverage.height()));
+        rb.coverage =
+            device_.createTarget(std::max(bw, rb.coverage.width()), std::max(bh, rb.coverage.height()));
         rb.upload = device_.createStreamingTexture(rb.coverage.width(), rb.coverage.height());
         rb.upload.setSmooth(false);
         if (!rb.coverage.valid() || !rb.upload.valid()) return;
     }
 
-    // Draw the mask alone, unblended, so each covered pixel holds exactly the source colour the blend would see.
+    // Draw the mask alone, unblended, so each covered pixel holds exactly the source colour the blend would
+    // see.
     rb.shifted.vertices.assign(mesh.vertices.begin(), mesh.vertices.end());
     rb.shifted.indices.assign(mesh.indices.begin(), mesh.indices.end());
     for (Vertex& v : rb.shifted.vertices) {
@@ -191,8 +200,10 @@ void Painter::negateByReadBack(const Mesh& mesh, const Texture* texture) {
     rb.cover.resize(bytes);
     rb.pixels.resize(bytes);
     bool ok = device_.readPixels(0, 0, bw, bh, rb.cover.data());
-    if (previous) device_.setTarget(*previous);
-    else device_.resetTarget();
+    if (previous)
+        device_.setTarget(*previous);
+    else
+        device_.resetTarget();
     if (!ok || !device_.readPixels(x0, y0, bw, bh, rb.pixels.data())) return;
 
     // Same arithmetic as the blend unit: 8-bit source and destination, rounded.

@@ -1,7 +1,7 @@
 #pragma once
-// Draws shapes, images and full-screen passes in screen pixels (y down) on a RenderDevice, in call order: what
-// is drawn later lies on top. The caller maps world to screen. Everything goes through SDL_RenderGeometry with
-// reused buffers, so steady-state drawing does not allocate.
+// Draws shapes, images and full-screen passes in screen pixels (y down) on a RenderDevice, in call order:
+// what is drawn later lies on top. The caller maps world to screen. Everything goes through
+// SDL_RenderGeometry with reused buffers, so steady-state drawing does not allocate.
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/render/DrawTransform.h"

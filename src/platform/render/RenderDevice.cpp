@@ -22,16 +22,18 @@ int findDriver(const char* name) {
 }
 
 SDL_BlendMode negateProbeMode() {
-    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
-                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE,
-                                      SDL_BLENDOPERATION_ADD);
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
 }
 
 } // namespace
 
 RenderDevice::RenderDevice(Log& log) : log_(log) {}
 
-RenderDevice::~RenderDevice() { close(); }
+RenderDevice::~RenderDevice() {
+    close();
+}
 
 bool RenderDevice::open(const RenderDeviceOptions& options) {
     close();
@@ -81,8 +83,8 @@ bool RenderDevice::openGL(const RenderDeviceOptions& o, bool visible) {
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= visible ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                               flags);
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                               o.height, flags);
     if (!window_) return false;
     renderer_ = SDL_CreateRenderer(window_, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) {
@@ -137,8 +139,12 @@ int RenderDevice::height() const {
     return h;
 }
 
-int RenderDevice::targetWidth() const { return target_ ? target_->width() : width(); }
-int RenderDevice::targetHeight() const { return target_ ? target_->height() : height(); }
+int RenderDevice::targetWidth() const {
+    return target_ ? target_->width() : width();
+}
+int RenderDevice::targetHeight() const {
+    return target_ ? target_->height() : height();
+}
 
 void RenderDevice::clear(Color c) {
     if (!renderer_) return;
@@ -149,8 +155,10 @@ void RenderDevice::clear(Color c) {
 void RenderDevice::present() {
     if (!renderer_) return;
     // A surface has no screen to show on; flushing puts the frame in its pixels.
-    if (mode_ == RenderMode::Software) SDL_RenderFlush(renderer_);
-    else SDL_RenderPresent(renderer_);
+    if (mode_ == RenderMode::Software)
+        SDL_RenderFlush(renderer_);
+    else
+        SDL_RenderPresent(renderer_);
 }
 
 bool RenderDevice::readPixels(Image& out) {
@@ -188,8 +196,8 @@ Texture RenderDevice::wrap(SDL_Texture* t, int w, int h, bool target) {
 
 Texture RenderDevice::createTexture(const Image& image) {
     if (!renderer_ || image.empty()) return {};
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       image.width(), image.height());
     if (!t || SDL_UpdateTexture(t, nullptr, image.data(), image.pitch()) != 0) {
         log_.error(std::string("render: cannot create a texture: ") + SDL_GetError());
         if (t) SDL_DestroyTexture(t);

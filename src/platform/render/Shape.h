@@ -30,8 +30,8 @@ struct Shape {
     // Outline centred on the boundary; width 0 means none. Widths are local and scale with the shape.
     Color outlineColor = Color::black();
     float outlineWidth = 0;
-    // Linear gradient across the shape's extent, replacing the fill colour: `from` at the start side, `to` at the
-    // far side. Angle in degrees, counter-clockwise as seen: 0 runs left to right, 90 bottom to top.
+    // Linear gradient across the shape's extent, replacing the fill colour: `from` at the start side, `to` at
+    // the far side. Angle in degrees, counter-clockwise as seen: 0 runs left to right, 90 bottom to top.
     bool hasGradient = false;
     Color gradientFrom = Color::white();
     Color gradientTo = Color::white();

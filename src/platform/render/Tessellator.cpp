@@ -9,9 +9,13 @@ namespace engine {
 
 namespace {
 
-float cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+float cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
+}
 
 } // namespace
 
@@ -90,7 +94,8 @@ const std::vector<Vector2>& Tessellator::unitCircle(int segments) {
 
 void Tessellator::ellipseBoundary(float rx, float ry, int segments, std::vector<Vector2>& out) {
     out.clear();
-    for (Vector2 u : unitCircle(segments)) out.push_back({u.x * rx, u.y * ry});
+    for (Vector2 u : unitCircle(segments))
+        out.push_back({u.x * rx, u.y * ry});
 }
 
 void Tessellator::roundedRectBoundary(float w, float h, float r, float scale, std::vector<Vector2>& out) {
@@ -121,8 +126,10 @@ bool Tessellator::isConvex(const std::vector<Vector2>& pts) {
         float c = cross(pts[(i + 1) % n] - pts[i], pts[(i + 2) % n] - pts[(i + 1) % n]);
         if (std::fabs(c) < 1e-6f) continue;
         int s = c > 0 ? 1 : -1;
-        if (sign == 0) sign = s;
-        else if (s != sign) return false;
+        if (sign == 0)
+            sign = s;
+        else if (s != sign)
+            return false;
     }
     return true;
 }
@@ -131,9 +138,11 @@ void Tessellator::triangulate(const std::vector<Vector2>& p, int base, std::vect
     int n = static_cast<int>(p.size());
     if (n < 3) return;
     float area = 0;
-    for (int i = 0; i < n; ++i) area += cross(p[i], p[(i + 1) % n]);
+    for (int i = 0; i < n; ++i)
+        area += cross(p[i], p[(i + 1) % n]);
     ear_.clear();
-    for (int i = 0; i < n; ++i) ear_.push_back(area >= 0 ? i : n - 1 - i);
+    for (int i = 0; i < n; ++i)
+        ear_.push_back(area >= 0 ? i : n - 1 - i);
 
     auto inside = [&](Vector2 q, Vector2 a, Vector2 b, Vector2 c) {
         return cross(b - a, q - a) >= 0 && cross(c - b, q - b) >= 0 && cross(a - c, q - c) >= 0;
@@ -171,19 +180,21 @@ void Tessellator::triangulate(const std::vector<Vector2>& p, int base, std::vect
     out.insert(out.end(), {base + ear_[0], base + ear_[1], base + ear_[2]});
 }
 
-void Tessellator::stroke(const std::vector<Vector2>& in, bool closed, float hw, const Placement& pl, bool useFill,
-                         Mesh& out) {
+void Tessellator::stroke(const std::vector<Vector2>& in, bool closed, float hw, const Placement& pl,
+                         bool useFill, Mesh& out) {
     // Repeated points have no direction; drop them first.
     clean_.clear();
     for (Vector2 p : in)
         if (clean_.empty() || (p - clean_.back()).sqrMagnitude() > 1e-8f) clean_.push_back(p);
-    if (closed && clean_.size() > 1 && (clean_.front() - clean_.back()).sqrMagnitude() <= 1e-8f) clean_.pop_back();
+    if (closed && clean_.size() > 1 && (clean_.front() - clean_.back()).sqrMagnitude() <= 1e-8f)
+        clean_.pop_back();
     int n = static_cast<int>(clean_.size());
     if (n < 2 || hw <= 0) return;
     if (n == 2) closed = false;
 
-    // Four points per joint: the +normal side arriving and leaving, then the -normal side arriving and leaving.
-    // A mitred joint repeats its points; a bevelled one leaves a gap on its outer side filled by a triangle.
+    // Four points per joint: the +normal side arriving and leaving, then the -normal side arriving and
+    // leaving. A mitred joint repeats its points; a bevelled one leaves a gap on its outer side filled by a
+    // triangle.
     joints_.clear();
     auto dirOf = [&](int a, int b) { return (clean_[b] - clean_[a]).normalized(); };
     auto normalOf = [](Vector2 d) { return Vector2{-d.y, d.x}; };
@@ -205,18 +216,23 @@ void Tessellator::stroke(const std::vector<Vector2>& in, bool closed, float hw, 
             joints_.insert(joints_.end(), {p + m, p + m, p - m, p - m});
             continue;
         }
-        // Sharp corner: bevel the outer side; the inner point is kept within the shorter neighbouring segment.
-        float shortest = std::min((clean_[i] - clean_[prev]).magnitude(), (clean_[next] - clean_[i]).magnitude());
+        // Sharp corner: bevel the outer side; the inner point is kept within the shorter neighbouring
+        // segment.
+        float shortest =
+            std::min((clean_[i] - clean_[prev]).magnitude(), (clean_[next] - clean_[i]).magnitude());
         float innerLen = std::min(hw / std::max(cosHalf, 1e-3f), std::sqrt(hw * hw + shortest * shortest));
         if (mid.sqrMagnitude() < 0.5f) mid = d0; // the line turns right back on itself
         bool plusInner = cross(d0, d1) > 0;
         Vector2 innerPt = p + mid * (plusInner ? innerLen : -innerLen);
-        if (plusInner) joints_.insert(joints_.end(), {innerPt, innerPt, p - n0 * hw, p - n1 * hw});
-        else joints_.insert(joints_.end(), {p + n0 * hw, p + n1 * hw, innerPt, innerPt});
+        if (plusInner)
+            joints_.insert(joints_.end(), {innerPt, innerPt, p - n0 * hw, p - n1 * hw});
+        else
+            joints_.insert(joints_.end(), {p + n0 * hw, p + n1 * hw, innerPt, innerPt});
     }
 
     int base = static_cast<int>(out.vertices.size());
-    for (Vector2 q : joints_) pl.emit(q, useFill ? pl.fillAt(q) : pl.shape->outlineColor, out);
+    for (Vector2 q : joints_)
+        pl.emit(q, useFill ? pl.fillAt(q) : pl.shape->outlineColor, out);
     auto& idx = out.indices;
     int segments = closed ? n : n - 1;
     for (int i = 0; i < segments; ++i) {
@@ -227,8 +243,10 @@ void Tessellator::stroke(const std::vector<Vector2>& in, bool closed, float hw, 
     for (int i = 0; i < n; ++i) {
         int a = base + 4 * i;
         const Vector2* j = &joints_[4 * i];
-        if ((j[0] - j[1]).sqrMagnitude() > 1e-8f) idx.insert(idx.end(), {a + 0, a + 1, a + 2});
-        else if ((j[2] - j[3]).sqrMagnitude() > 1e-8f) idx.insert(idx.end(), {a + 2, a + 3, a + 0});
+        if ((j[0] - j[1]).sqrMagnitude() > 1e-8f)
+            idx.insert(idx.end(), {a + 0, a + 1, a + 2});
+        else if ((j[2] - j[3]).sqrMagnitude() > 1e-8f)
+            idx.insert(idx.end(), {a + 2, a + 3, a + 0});
     }
 }
 
@@ -282,27 +300,35 @@ void Tessellator::append(const Shape& shape, const DrawTransform& xf, Mesh& out,
         auto& idx = out.indices;
         int n = static_cast<int>(outer_.size());
         if (ring) {
-            for (Vector2 p : outer_) pl.emit(p, pl.fillAt(p), out);
-            for (Vector2 p : inner_) pl.emit(p, pl.fillAt(p), out);
+            for (Vector2 p : outer_)
+                pl.emit(p, pl.fillAt(p), out);
+            for (Vector2 p : inner_)
+                pl.emit(p, pl.fillAt(p), out);
             for (int i = 0; i < n; ++i) {
                 int j = (i + 1) % n;
-                idx.insert(idx.end(), {base + i, base + j, base + n + j, base + i, base + n + j, base + n + i});
+                idx.insert(idx.end(),
+                           {base + i, base + j, base + n + j, base + i, base + n + j, base + n + i});
             }
         } else if (shape.kind == Shape::Kind::Polygon) {
-            for (Vector2 p : outer_) pl.emit(p, pl.fillAt(p), out);
+            for (Vector2 p : outer_)
+                pl.emit(p, pl.fillAt(p), out);
             if (isConvex(outer_)) {
-                for (int i = 1; i + 1 < n; ++i) idx.insert(idx.end(), {base, base + i, base + i + 1});
+                for (int i = 1; i + 1 < n; ++i)
+                    idx.insert(idx.end(), {base, base + i, base + i + 1});
             } else {
                 triangulate(outer_, base, idx);
             }
         } else if (shape.kind == Shape::Kind::Rectangle) {
-            for (Vector2 p : outer_) pl.emit(p, pl.fillAt(p), out);
+            for (Vector2 p : outer_)
+                pl.emit(p, pl.fillAt(p), out);
             idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         } else {
             // Round shapes and stars are all visible from their centre, so a fan from it covers them exactly.
             pl.emit({0, 0}, pl.fillAt({0, 0}), out);
-            for (Vector2 p : outer_) pl.emit(p, pl.fillAt(p), out);
-            for (int i = 0; i < n; ++i) idx.insert(idx.end(), {base, base + 1 + i, base + 1 + (i + 1) % n});
+            for (Vector2 p : outer_)
+                pl.emit(p, pl.fillAt(p), out);
+            for (int i = 0; i < n; ++i)
+                idx.insert(idx.end(), {base, base + 1 + i, base + 1 + (i + 1) % n});
         }
     }
     if (withOutline && shape.outlineWidth > 0) {

@@ -39,8 +39,8 @@ private:
     const std::vector<Vector2>& unitCircle(int segments);
     void ellipseBoundary(float rx, float ry, int segments, std::vector<Vector2>& out);
     void roundedRectBoundary(float w, float h, float r, float scale, std::vector<Vector2>& out);
-    void stroke(const std::vector<Vector2>& pts, bool closed, float halfWidth, const Placement& pl, bool useFill,
-                Mesh& out);
+    void stroke(const std::vector<Vector2>& pts, bool closed, float halfWidth, const Placement& pl,
+                bool useFill, Mesh& out);
 
     std::vector<std::vector<Vector2>> circles_;
     std::vector<Vector2> outer_, inner_, clean_, joints_;
