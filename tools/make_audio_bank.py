@@ -261,7 +261,7 @@ music("Caminata", [param("Transición 1", 100), param("Anochecer", 100), param("
 ch = [["E3", "G3", "B3", "F#4"], ["C3", "E3", "G3", "B3"], ["G2", "B2", "D3", "A3"], ["D3", "G3", "A3", "D4"]]
 music("HombreEchadoYFaroInf", [param("Master Inicio", 100), param("Faro infinito", 100),
                                param("Entras a las tuberías", 100)], [
-    layer(pad("hombre_pad", ch, cutoff=1200), 1.0, [enters_falling("Master Inicio")]),
+    layer(pad("hombre_pad", ch, cutoff=1200), 1.0, [{"parameter": "Master Inicio", "points": [[0, 1], [100, 0.35]]}]),
     layer(bells("hombre_bells", arp(ch, 4, 1.0, [0, 3, 1, 2]), 16, gain=0.12), 1.0,
           [{"parameter": "Faro infinito", "points": [[0, 0.3], [100, 1]]}, enters_falling("Master Inicio")]),
     layer(melody("hombre_faro", [(0, 3, "B4"), (3, 1, "A4"), (4, 4, "G4"), (8, 2, "D5"), (10, 2, "B4"),
@@ -460,6 +460,8 @@ def v_tick(gain=0.4, at=0.0, cutoff=4000):
 
 
 def v_bell(pitches, gain=0.35, decay=1.5, step=0.0, start=0.0):
+    # Overlapping rings add up: quieter the more strikes there are.
+    gain = gain / max(1.0, len(pitches) ** 0.5)
     return {"wave": "sine", "gain": gain, "partials": BELL, "damping": 2.5, "env": env(0.003, 0.1, 1, decay),
             "notes": [{"at": start + i * step, "len": 0.04, "pitch": p} for i, p in enumerate(pitches)]}
 

@@ -4,9 +4,15 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneManager.h"
+#include "platform/input/SdlEventSource.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/services/Device.h"
+
+#include <SDL.h>
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 
@@ -26,7 +32,8 @@ bool parseScreen(const std::string& s, int& w, int& h) {
     return w > 0 && h > 0;
 }
 
-int runHeadless(const AppOptions& o, engine::Engine& eng) {
+// Loads the first scene; false when it is missing or broken (the reason is in the log).
+bool startScene(const AppOptions& o, engine::Engine& eng) {
     std::string scene = o.scene;
     if (scene.empty())
         for (const char* s : kDefaultScenes)
@@ -34,15 +41,69 @@ int runHeadless(const AppOptions& o, engine::Engine& eng) {
                 scene = s;
                 break;
             }
-    eng.scenes().onSceneActivated([](const std::string& name) {
-        std::printf("scene: %s\n", name.c_str());
-        std::fflush(stdout);
+    eng.scenes().onSceneActivated([&eng](const std::string& name) {
+        if (eng.options().headless) {
+            std::printf("scene: %s\n", name.c_str());
+            std::fflush(stdout);
+        } else {
+            eng.log().info("scene: " + name);
+        }
     });
     if (scene.empty() || !eng.scenes().LoadSceneNow(scene)) {
-        std::fprintf(stderr, "velun: scene missing: %s\n", scene.c_str());
         std::printf("scene missing: %s\n", scene.c_str());
-        return kExitDataError;
+        return false;
     }
+    return true;
+}
+
+// The window: SDL events become input, frames are paced to the target rate with the measured time.
+int runWindow(const AppOptions& o, engine::Engine& eng) {
+    engine::RenderDevice* dev = eng.renderDevice();
+    if (!dev || !dev->window()) {
+        std::fprintf(stderr, "velun: no window could be opened; try --headless\n");
+        return kExitUsage;
+    }
+    if (!startScene(o, eng)) return kExitDataError;
+    engine::SdlEventSource source(eng.input());
+    auto resize = [&] {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(dev->window(), &ww, &wh);
+        eng.device().updateFromWindow(dev->window());
+        source.setSizes(eng.device().screenWidth(), eng.device().screenHeight(), ww, wh);
+    };
+    resize();
+    eng.device().setNeverSleep(true);
+    eng.log().info("window: " + std::to_string(dev->width()) + "x" + std::to_string(dev->height()) + " " +
+                   dev->driverName());
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    long long frames = 0;
+    while (!eng.device().quitRequested() && (o.frames < 0 || frames < o.frames)) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) eng.device().Quit();
+            else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                                   e.window.event == SDL_WINDOWEVENT_RESIZED))
+                resize();
+            else source.handle(e);
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - last) / freq;
+        last = now;
+        eng.step(dt);
+        dev->present();
+        ++frames;
+        // Pace to the target frame rate; the next frame measures what really passed.
+        double budget = 1.0 / std::max(1, eng.device().targetFrameRate());
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+    eng.quit();
+    return eng.scenes().dataErrors() > 0 ? kExitDataError : kExitOk;
+}
+
+int runHeadless(const AppOptions& o, engine::Engine& eng) {
+    if (!startScene(o, eng)) return kExitDataError;
     long long frames = o.frames < 0 ? 300 : o.frames;
     int missingBefore = eng.scenes().missingScenes();
     long long n = 0;
@@ -103,14 +164,20 @@ int App::run(int argc, char** argv) {
     eo.language = o.lang;
     eo.seed = o.seed;
     eo.consoleLog = true;
+    if (o.validate) eo.render = engine::EngineRender::None;
+    else if (!o.headless) eo.render = engine::EngineRender::Window;
+    else if (!o.screenshots.empty() || o.debugOverlay) eo.render = engine::EngineRender::Headless;
+    if (!eo.headless) {
+        engine::SdlEventSource::disableSyntheticEvents();
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "velun: no display (%s); try ./play --headless\n", SDL_GetError());
+            return kExitUsage;
+        }
+    }
     engine::Engine eng(eo);
     if (!o.log.empty()) eng.log().openFile(o.log);
     if (o.validate) return Validator::run(eng) ? kExitOk : kExitDataError;
-    if (!o.headless) {
-        std::fprintf(stderr, "velun: the window is not available in this build yet; use --headless\n");
-        return kExitUsage;
-    }
-    return runHeadless(o, eng);
+    return o.headless ? runHeadless(o, eng) : runWindow(o, eng);
 }
 
 } // namespace velun

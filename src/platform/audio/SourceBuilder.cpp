@@ -105,6 +105,35 @@ struct Osc {
     float decayPerSample = 1; // partial damping, multiplied in every sample
 };
 
+// One sample of every oscillator of a note; the waveform is a template argument so the inner loop has
+// no branch on it.
+template <Waveform W> float sumOscillators(std::vector<Osc>& oscs, double step) {
+    float s = 0.f;
+    for (Osc& o : oscs) {
+        if (o.gain < 1e-5f) continue; // a damped partial that has died away
+        const double dt = o.ratio * step;
+        if (dt >= 0.5) continue;      // above Nyquist: silent rather than aliased
+        float w;
+        if constexpr (W == Waveform::Sine) {
+            w = fastSin(o.phase);
+        } else if constexpr (W == Waveform::Triangle) {
+            w = float(4.0 * std::abs(o.phase - 0.5) - 1.0);
+        } else if constexpr (W == Waveform::Saw) {
+            w = float(2.0 * o.phase - 1.0) - polyBlep(o.phase, dt);
+        } else {
+            w = o.phase < 0.5 ? 1.f : -1.f;
+            w += polyBlep(o.phase, dt);
+            double p2 = o.phase + 0.5;
+            w -= polyBlep(p2 >= 1.0 ? p2 - 1.0 : p2, dt);
+        }
+        s += w * o.gain;
+        o.gain *= o.decayPerSample;
+        o.phase += dt;
+        if (o.phase >= 1.0) o.phase -= 1.0;
+    }
+    return s;
+}
+
 } // namespace
 
 SourceBuffer SourceBuilder::synthesize(const SourceDesc& desc, std::uint32_t seed) {
@@ -163,40 +192,25 @@ void SourceBuilder::renderVoice(const SynthVoice& v, const SourceDesc& desc, std
         const bool sweep = filtered && cutEnd != v.cutoff;
         if (filtered) svf.set(v.cutoff, v.q);
 
+        double fm = 1.0;
+        std::int64_t at = desc.wrap ? start % total : start;
         for (std::int64_t i = 0; i < count; ++i) {
             const double t = i * dtSample;
             const float env = envelope(v, t, gate);
             if (env <= 0.f && t >= gate) break;
-            double fm = 1.0;
-            if (v.glide != 0) fm *= std::pow(2.0, v.glide * (t / length) / 12.0);
-            if (v.vibratoCents != 0) fm *= std::pow(2.0, v.vibratoCents * fastSin(v.vibratoRate * t) / 1200.0);
-
+            // Pitch modulation changes slowly: computing it every 16 samples is inaudible and cheap.
+            if ((i & 15) == 0) {
+                fm = 1.0;
+                if (v.glide != 0) fm *= std::exp2(v.glide * (t / length) / 12.0);
+                if (v.vibratoCents != 0) fm *= std::exp2(v.vibratoCents * fastSin(v.vibratoRate * t) / 1200.0);
+            }
             float s = 0.f;
-            if (noise) {
-                s = rng.bipolar();
-            } else {
-                for (Osc& o : oscs) {
-                    const double dt = o.ratio * fm * dtSample;
-                    if (dt >= 0.5) continue; // above Nyquist: silent rather than aliased
-                    float w = 0.f;
-                    switch (v.wave) {
-                    case Waveform::Sine: w = fastSin(o.phase); break;
-                    case Waveform::Triangle: w = float(4.0 * std::abs(o.phase - 0.5) - 1.0); break;
-                    case Waveform::Saw: w = float(2.0 * o.phase - 1.0) - polyBlep(o.phase, dt); break;
-                    case Waveform::Square: {
-                        w = o.phase < 0.5 ? 1.f : -1.f;
-                        w += polyBlep(o.phase, dt);
-                        double p2 = o.phase + 0.5;
-                        w -= polyBlep(p2 - std::floor(p2), dt);
-                        break;
-                    }
-                    case Waveform::Noise: break;
-                    }
-                    s += w * o.gain;
-                    o.gain *= o.decayPerSample;
-                    o.phase += dt;
-                    if (o.phase >= 1.0) o.phase -= 1.0;
-                }
+            switch (v.wave) {
+            case Waveform::Noise: s = rng.bipolar(); break;
+            case Waveform::Sine: s = sumOscillators<Waveform::Sine>(oscs, fm * dtSample); break;
+            case Waveform::Triangle: s = sumOscillators<Waveform::Triangle>(oscs, fm * dtSample); break;
+            case Waveform::Saw: s = sumOscillators<Waveform::Saw>(oscs, fm * dtSample); break;
+            case Waveform::Square: s = sumOscillators<Waveform::Square>(oscs, fm * dtSample); break;
             }
             if (filtered) {
                 if (sweep && (i & 31) == 0) {
@@ -205,13 +219,12 @@ void SourceBuilder::renderVoice(const SynthVoice& v, const SourceDesc& desc, std
                 }
                 s = svf.process(s, v.filter);
             }
-            std::int64_t at = start + i;
-            if (desc.wrap) {
-                at %= total;
-            } else if (at >= total) {
-                break;
+            if (at >= total) {
+                if (!desc.wrap) break;
+                at -= total;
             }
             out[size_t(at)] += s * env * amp;
+            ++at;
         }
     }
 }

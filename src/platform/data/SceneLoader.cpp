@@ -107,7 +107,11 @@ struct SceneLoader::Impl {
             return nullptr;
         }
         auto doc = std::make_shared<Doc>();
-        doc->file = resourcePath;
+        // Messages name the file as it is on disk.
+        auto resolved = engine.resources().resolve(resourcePath);
+        bool addedJson = resolved && resolved->extension() == ".json" &&
+                         (resourcePath.size() < 5 || resourcePath.compare(resourcePath.size() - 5, 5, ".json") != 0);
+        doc->file = addedJson ? resourcePath + ".json" : resourcePath;
         try {
             doc->root = json::parse(*text, nullptr, true, true);
         } catch (const json::parse_error& e) {

@@ -71,7 +71,8 @@ public:
     Texture createTarget(int w, int h);
     // An RGBA texture whose pixels are replaced often (SDL_UpdateTexture), e.g. read-back results.
     Texture createStreamingTexture(int w, int h);
-    // Subsequent drawing goes into `target` until resetTarget(). Fails (logged) for a non-target texture.
+    // Subsequent drawing goes into `target` until resetTarget(); keep it alive meanwhile. Fails (logged) for
+    // a texture that is not a render target.
     bool setTarget(const Texture& target);
     void resetTarget();
     const Texture* target() const { return target_; }

@@ -2,6 +2,7 @@
 // A texture on the renderer that made it: a loaded image or a render target. Owns its SDL texture and frees
 // it, unless the renderer has gone first (it then took its textures with it). Move-only.
 #include <memory>
+#include <utility>
 
 struct SDL_Texture;
 

@@ -1,0 +1,87 @@
+#include "platform/audio/AudioEngine.h"
+#include "platform/core/Log.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+const std::string kBank = std::string(VELUN_TEST_DATA) + "/fixtures/audio/test_bank.json";
+
+// Switches SDL's audio driver for one test and puts the previous one back.
+struct AudioDriver {
+    std::string previous;
+    explicit AudioDriver(const char* driver) {
+        if (const char* p = std::getenv("SDL_AUDIODRIVER")) previous = p;
+        setenv("SDL_AUDIODRIVER", driver, 1);
+    }
+    ~AudioDriver() {
+        if (previous.empty()) unsetenv("SDL_AUDIODRIVER");
+        else setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    }
+};
+
+} // namespace
+
+TEST(AudioDevice, WithoutASoundCardTheSilentOutputRunsWithOneLogLine) {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio already initialised by another test";
+    AudioDriver driver("dummy");
+    Log log;
+    AudioEngine audio(log);
+    ASSERT_TRUE(audio.loadBank(kBank));
+    EXPECT_FALSE(audio.openDevice());
+    EXPECT_EQ(audio.output(), AudioEngine::Output::Silent);
+    EXPECT_EQ(log.count("audio: no output device, using silent output"), 1u);
+    audio.playOneShot("event:/Test/Blip", Vector3());
+    for (int i = 0; i < 7; ++i) audio.update(1.0 / 30);
+    EXPECT_EQ(audio.liveInstances(), 0) << "the one-shot played out on the game clock";
+}
+
+// SDL's disk driver writes what the device plays to a file: the real callback path must produce sound.
+TEST(AudioDevice, DiskDriverReceivesTheMix) {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio already initialised by another test";
+    const std::string file = ::testing::TempDir() + "velun_audio_disk.raw";
+    std::remove(file.c_str());
+    AudioDriver driver("disk");
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1); // ms per buffer: much faster than real time, but not a busy loop
+    {
+        Log log;
+        AudioEngine audio(log);
+        ASSERT_TRUE(audio.loadBank(kBank));
+        if (!audio.openDevice()) GTEST_SKIP() << "SDL has no disk audio driver here";
+        EXPECT_EQ(audio.output(), AudioEngine::Output::Device);
+        EventHandle h = audio.create("event:/Test/Fade");
+        audio.start(h);
+        audio.update(1.0 / 30);
+        // Wait for about a second of audio to reach the file (bounded, so a stuck driver fails rather than hangs).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::ifstream in(file, std::ios::binary | std::ios::ate);
+            if (in && in.tellg() > 48000 * 8) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> samples;
+    float s;
+    while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+    ASSERT_GT(samples.size(), 48000u);
+    float peak = 0;
+    for (float v : samples) peak = std::max(peak, std::abs(v));
+    EXPECT_NEAR(peak, 0.5f, 0.02f) << "the 1 kHz test tone at half scale";
+    if (!HasFailure()) std::remove(file.c_str());
+}
