@@ -20,7 +20,7 @@ inline constexpr int kScriptFramesPerSecond = 30;
 struct ScriptPoint {
     enum class Kind { Pixels, Fraction, Object };
     Kind kind = Kind::Pixels;
-    Vector2 value;
+    Vector2 value; // pixels or fractions; for an object, an offset in pixels from its screen position
     std::string object;
 };
 

@@ -1,0 +1,45 @@
+#include "support/EngineFixture.h"
+#include "support/RunVelun.h"
+
+#include <gtest/gtest.h>
+
+using velun::test::runVelun;
+
+namespace {
+std::string fixture(const std::string& name) { return "'" + std::string(VELUN_TEST_DATA) + "/fixtures/" + name + "'"; }
+std::string prefs() { return "--prefs '" + (velun::test::tempDir("cli") / "prefs.json").string() + "'"; }
+} // namespace
+
+TEST(CommandLine, HeadlessRunPrintsScenesAndDone) {
+    auto r = runVelun("--headless --scene Empty --frames 60 --assets " + fixture("app") + " " + prefs());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "scene: Empty\ndone: frames=60 scene=Empty\n");
+}
+
+TEST(CommandLine, ExitCodes) {
+    struct Case {
+        std::string args;
+        int code;
+        std::string inOut;
+    } cases[] = {
+        {"--headless --scene NoSuchScene --assets " + fixture("app"), 3, "scene missing: NoSuchScene"},
+        {"--headless --frames", 2, ""},
+        {"--headless --screen 12by7", 2, ""},
+        {"--headless --no-such-option", 2, ""},
+        {"--validate --assets " + fixture("broken"), 3,
+         "scenes/UnknownType.json: /objects/0/components/0/type: unknown type \"NoSuchType\""},
+        {"--validate --assets " + fixture("app"), 0, "validate: 1 scenes"},
+        {"--validate", 0, "validate:"},
+    };
+    for (auto& c : cases) {
+        auto r = runVelun(c.args + " " + prefs());
+        EXPECT_EQ(r.exitCode, c.code) << c.args << "\n" << r.out << r.err;
+        EXPECT_NE(r.out.find(c.inOut), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+TEST(CommandLine, WindowModeRunsUnderTheOffscreenDriver) {
+    auto r = runVelun("--scene Empty --frames 20 --assets " + fixture("app") + " " + prefs(), "SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("window: 1280x720 opengl"), std::string::npos) << r.err;
+}
