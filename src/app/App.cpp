@@ -81,11 +81,13 @@ int runWindow(const AppOptions& o, engine::Engine& eng) {
     while (!eng.device().quitRequested() && (o.frames < 0 || frames < o.frames)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) eng.device().Quit();
+            if (e.type == SDL_QUIT)
+                eng.device().Quit();
             else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                                    e.window.event == SDL_WINDOWEVENT_RESIZED))
                 resize();
-            else source.handle(e);
+            else
+                source.handle(e);
         }
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = static_cast<double>(now - last) / freq;
@@ -132,7 +134,8 @@ int App::run(int argc, char** argv) {
     cli.add_option("--record", o.record, "Write what the player did as an input script");
     cli.add_option("--screenshot", o.screenshots, "PATH[@FRAME]: write a PNG of a frame (repeatable)");
     cli.add_option("--prefs", o.prefs, "Preferences file (default: the user data folder)");
-    cli.add_option("--lang", o.lang, "Language code (EN, FR, IT, GER, ES, RUSS, PO, KO, CH, CHT, JP) or locale");
+    cli.add_option("--lang", o.lang,
+                   "Language code (EN, FR, IT, GER, ES, RUSS, PO, KO, CH, CHT, JP) or locale");
     cli.add_option("--screen", o.screen, "Screen size WxH in pixels");
     cli.add_option("--dpi", o.dpi, "Screen DPI");
     cli.add_option("--assets", o.assets, "Assets folder");
@@ -164,9 +167,12 @@ int App::run(int argc, char** argv) {
     eo.language = o.lang;
     eo.seed = o.seed;
     eo.consoleLog = true;
-    if (o.validate) eo.render = engine::EngineRender::None;
-    else if (!o.headless) eo.render = engine::EngineRender::Window;
-    else if (!o.screenshots.empty() || o.debugOverlay) eo.render = engine::EngineRender::Headless;
+    if (o.validate)
+        eo.render = engine::EngineRender::None;
+    else if (!o.headless)
+        eo.render = engine::EngineRender::Window;
+    else if (!o.screenshots.empty() || o.debugOverlay)
+        eo.render = engine::EngineRender::Headless;
     if (!eo.headless) {
         engine::SdlEventSource::disableSyntheticEvents();
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {

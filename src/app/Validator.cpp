@@ -26,7 +26,8 @@ bool Validator::run(engine::Engine& engine) {
             engine.loader().validateTemplate(single, errors);
             ++templates;
         }
-    for (auto& e : errors) std::printf("%s\n", e.c_str());
+    for (auto& e : errors)
+        std::printf("%s\n", e.c_str());
     std::printf("validate: %d scenes, %d templates, %zu errors\n", scenes, templates, errors.size());
     return errors.empty();
 }

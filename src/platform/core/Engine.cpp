@@ -37,15 +37,19 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     handles_ = std::make_unique<HandleTable>();
     scheduler_ = std::make_unique<Scheduler>(*time_, *log_);
     random_ = std::make_unique<Random>(options_.seed);
-    std::string assets = options_.assetsRoot.empty() ? std::string(VELUN_DEFAULT_ASSETS) : options_.assetsRoot;
+    std::string assets =
+        options_.assetsRoot.empty() ? std::string(VELUN_DEFAULT_ASSETS) : options_.assetsRoot;
     resources_ = std::make_unique<Resources>(*log_, assets);
-    prefs_ = std::make_unique<Preferences>(
-        *log_, options_.prefsPath.empty() ? Preferences::defaultPath() : std::filesystem::path(options_.prefsPath));
+    prefs_ = std::make_unique<Preferences>(*log_, options_.prefsPath.empty()
+                                                      ? Preferences::defaultPath()
+                                                      : std::filesystem::path(options_.prefsPath));
     device_ = std::make_unique<Device>(*log_, options_.headless);
     device_->setScreenSize(options_.width, options_.height);
     device_->setDpi(options_.dpi);
-    if (!options_.language.empty()) device_->overrideLanguage(options_.language);
-    else if (!options_.headless) device_->detectLanguage();
+    if (!options_.language.empty())
+        device_->overrideLanguage(options_.language);
+    else if (!options_.headless)
+        device_->detectLanguage();
     layers_ = std::make_unique<Layers>(*log_);
     loadLayerNames();
     events_ = std::make_unique<EventTrace>();
@@ -66,8 +70,10 @@ void Engine::openAudio() {
     if (auto path = resources_->resolve("audio/bank.json")) audio_->loadBank(path->string());
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     bool wantDevice = options_.audioDevice || !options_.headless || (driver && std::string(driver) == "disk");
-    if (wantDevice) audio_->openDevice();
-    else audio_->useSilentOutput();
+    if (wantDevice)
+        audio_->openDevice();
+    else
+        audio_->useSilentOutput();
 }
 
 void Engine::openRenderer() {

@@ -41,9 +41,9 @@ struct EngineOptions {
     int width = 1280;
     int height = 720;
     float dpi = 160.0f;
-    std::string assetsRoot;  // empty: the assets folder of the source tree
-    std::string prefsPath;   // empty: the user data folder
-    std::string language;    // empty: the device's, else English
+    std::string assetsRoot; // empty: the assets folder of the source tree
+    std::string prefsPath;  // empty: the user data folder
+    std::string language;   // empty: the device's, else English
     uint64_t seed = 1;
     bool consoleLog = false;
     EngineRender render = EngineRender::None;
@@ -94,12 +94,12 @@ public:
 
     // Systems that step inside the frame (physics, animation, rendering, audio) hook in here.
     struct FrameHooks {
-        std::function<void()> afterInput; // screen-space UI takes the touches it handles
+        std::function<void()> afterInput;      // screen-space UI takes the touches it handles
         std::function<void()> beforeFixedStep; // colliders follow their objects
         std::function<void(float)> physicsStep;
         std::function<void()> afterFixedStep; // contact callbacks
-        std::function<void(float)> animate;  // animators and directors
-        std::function<void()> lateSystems;   // virtual-camera brain
+        std::function<void(float)> animate;   // animators and directors
+        std::function<void()> lateSystems;    // virtual-camera brain
         std::function<void()> render;
         std::function<void()> audio;
     };

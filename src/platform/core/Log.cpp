@@ -15,10 +15,14 @@ struct Log::Sinks {
 
 static spdlog::level::level_enum toSpd(Log::Level l) {
     switch (l) {
-    case Log::Level::Debug: return spdlog::level::debug;
-    case Log::Level::Info: return spdlog::level::info;
-    case Log::Level::Warn: return spdlog::level::warn;
-    case Log::Level::Error: return spdlog::level::err;
+    case Log::Level::Debug:
+        return spdlog::level::debug;
+    case Log::Level::Info:
+        return spdlog::level::info;
+    case Log::Level::Warn:
+        return spdlog::level::warn;
+    case Log::Level::Error:
+        return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -38,8 +42,12 @@ void Log::write(Level level, std::string_view msg) {
     if (sinks_->file) sinks_->file->log(toSpd(level), "{}", msg);
 }
 
-void Log::setConsole(bool on) { sinks_->consoleOn = on; }
-void Log::setConsoleLevel(Level level) { sinks_->consoleLevel = level; }
+void Log::setConsole(bool on) {
+    sinks_->consoleOn = on;
+}
+void Log::setConsoleLevel(Level level) {
+    sinks_->consoleLevel = level;
+}
 
 bool Log::openFile(const std::string& path) {
     try {
@@ -55,7 +63,9 @@ bool Log::openFile(const std::string& path) {
     }
 }
 
-bool Log::contains(std::string_view text) const { return count(text) > 0; }
+bool Log::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 size_t Log::count(std::string_view text) const {
     size_t n = 0;

@@ -18,7 +18,8 @@ void EventList::Invoke() const {
     // Copy so a listener may add or remove listeners while the list runs.
     if (!listeners_.empty()) {
         auto copy = listeners_;
-        for (auto& f : copy) f();
+        for (auto& f : copy)
+            f();
     }
 }
 

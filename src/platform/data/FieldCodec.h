@@ -47,32 +47,40 @@ public:
 template <> struct FieldCodec<bool> {
     static const char* name() { return "bool"; }
     static void decode(bool& v, const DataNode& n, DecodeContext& c) {
-        if (n.isBool()) v = n.asBool();
-        else c.fail(n, std::string("expected a boolean, found ") + n.kindName());
+        if (n.isBool())
+            v = n.asBool();
+        else
+            c.fail(n, std::string("expected a boolean, found ") + n.kindName());
     }
 };
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static const char* name() { return "int"; }
     static void decode(T& v, const DataNode& n, DecodeContext& c) {
-        if (n.isInteger()) v = static_cast<T>(n.asInt());
-        else c.fail(n, std::string("expected an integer, found ") + n.kindName());
+        if (n.isInteger())
+            v = static_cast<T>(n.asInt());
+        else
+            c.fail(n, std::string("expected an integer, found ") + n.kindName());
     }
 };
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static const char* name() { return "float"; }
     static void decode(T& v, const DataNode& n, DecodeContext& c) {
-        if (n.isNumber()) v = static_cast<T>(n.asDouble());
-        else c.fail(n, std::string("expected a number, found ") + n.kindName());
+        if (n.isNumber())
+            v = static_cast<T>(n.asDouble());
+        else
+            c.fail(n, std::string("expected a number, found ") + n.kindName());
     }
 };
 
 template <> struct FieldCodec<std::string> {
     static const char* name() { return "string"; }
     static void decode(std::string& v, const DataNode& n, DecodeContext& c) {
-        if (n.isString()) v = n.asString();
-        else c.fail(n, std::string("expected a string, found ") + n.kindName());
+        if (n.isString())
+            v = n.asString();
+        else
+            c.fail(n, std::string("expected a string, found ") + n.kindName());
     }
 };
 
@@ -152,7 +160,8 @@ template <> struct FieldCodec<Color> {
     static const char* name() { return "Color"; }
     static void decode(Color& v, const DataNode& n, DecodeContext& c) {
         if (n.isString()) {
-            if (!detail::parseHexColor(n.asString(), v)) c.fail(n, "expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\"");
+            if (!detail::parseHexColor(n.asString(), v))
+                c.fail(n, "expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\"");
             return;
         }
         float f[4] = {1, 1, 1, 1};
@@ -170,7 +179,8 @@ template <class T> struct FieldCodec<std::vector<T>> {
         // Sized first so that references decoded into elements keep stable addresses.
         v.clear();
         v.resize(n.size());
-        for (size_t i = 0; i < n.size(); ++i) FieldCodec<T>::decode(v[i], n.at(i), c);
+        for (size_t i = 0; i < n.size(); ++i)
+            FieldCodec<T>::decode(v[i], n.at(i), c);
     }
 };
 
@@ -197,9 +207,12 @@ template <class T> struct FieldCodec<Ref<T>> {
                 }
             },
             [&v](SceneObject* o, Component* comp) {
-                if constexpr (std::is_same_v<T, SceneObject>) v = Ref<T>(o);
-                else if constexpr (std::is_same_v<T, Object>) v = Ref<T>(static_cast<Object*>(o));
-                else v = Ref<T>(dynamic_cast<T*>(comp));
+                if constexpr (std::is_same_v<T, SceneObject>)
+                    v = Ref<T>(o);
+                else if constexpr (std::is_same_v<T, Object>)
+                    v = Ref<T>(static_cast<Object*>(o));
+                else
+                    v = Ref<T>(dynamic_cast<T*>(comp));
             },
             !isObject);
     }
@@ -214,7 +227,8 @@ template <> struct FieldCodec<EventList> {
         }
         v.bindings.clear();
         v.bindings.resize(n.size());
-        for (size_t i = 0; i < n.size(); ++i) decodeBinding(v.bindings[i], n.at(i), c);
+        for (size_t i = 0; i < n.size(); ++i)
+            decodeBinding(v.bindings[i], n.at(i), c);
     }
 };
 

@@ -16,7 +16,8 @@ bool Registry::addStatic(Registrar r) {
 
 Registry::Registry() {
     add<Component, void>("Component");
-    for (Registrar r : staticRegistrars()) r(*this);
+    for (Registrar r : staticRegistrars())
+        r(*this);
     linkBases();
 }
 
@@ -55,7 +56,8 @@ const TypeInfo* Registry::typeOf(const Component& c) const {
     for (auto& t : types_) {
         if (!t->isInstance(c)) continue;
         int depth = 0;
-        for (const TypeInfo* b = t->base; b; b = b->base) ++depth;
+        for (const TypeInfo* b = t->base; b; b = b->base)
+            ++depth;
         if (depth > bestDepth) {
             best = t.get();
             bestDepth = depth;
@@ -71,7 +73,8 @@ const std::map<std::string, int>* Registry::enumNames(std::type_index t) const {
 
 std::vector<const TypeInfo*> Registry::types() const {
     std::vector<const TypeInfo*> out;
-    for (auto& t : types_) out.push_back(t.get());
+    for (auto& t : types_)
+        out.push_back(t.get());
     return out;
 }
 
@@ -97,18 +100,27 @@ bool TypeInfo::isA(const TypeInfo* other) const {
 
 const char* argKindName(ArgKind k) {
     switch (k) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::Int: return "an integer";
-    case ArgKind::Float: return "a number";
-    case ArgKind::Bool: return "a boolean";
-    case ArgKind::String: return "a string";
-    case ArgKind::Object: return "an object path";
-    case ArgKind::Component: return "a component path";
+    case ArgKind::None:
+        return "no argument";
+    case ArgKind::Int:
+        return "an integer";
+    case ArgKind::Float:
+        return "a number";
+    case ArgKind::Bool:
+        return "a boolean";
+    case ArgKind::String:
+        return "a string";
+    case ArgKind::Object:
+        return "an object path";
+    case ArgKind::Component:
+        return "a component path";
     }
     return "?";
 }
 
-const std::map<std::string, int>* enumNamesFor(const Registry& r, std::type_index t) { return r.enumNames(t); }
+const std::map<std::string, int>* enumNamesFor(const Registry& r, std::type_index t) {
+    return r.enumNames(t);
+}
 
 Component* pickComponentByName(SceneObject& o, const std::string& typeName, const Registry& r) {
     const TypeInfo* want = r.find(typeName);
@@ -181,20 +193,28 @@ void decodeBinding(Binding& out, const DataNode& n, DecodeContext& c) {
         DataNode a = n.get("argument");
         switch (op->arg) {
         case ArgKind::Int:
-            if (a.isInteger()) out.arg = OpArg::ofInt(a.asInt());
-            else c.fail(a, std::string("expected an integer, found ") + a.kindName());
+            if (a.isInteger())
+                out.arg = OpArg::ofInt(a.asInt());
+            else
+                c.fail(a, std::string("expected an integer, found ") + a.kindName());
             break;
         case ArgKind::Float:
-            if (a.isNumber()) out.arg = OpArg::ofFloat(a.asDouble());
-            else c.fail(a, std::string("expected a number, found ") + a.kindName());
+            if (a.isNumber())
+                out.arg = OpArg::ofFloat(a.asDouble());
+            else
+                c.fail(a, std::string("expected a number, found ") + a.kindName());
             break;
         case ArgKind::Bool:
-            if (a.isBool()) out.arg = OpArg::ofBool(a.asBool());
-            else c.fail(a, std::string("expected a boolean, found ") + a.kindName());
+            if (a.isBool())
+                out.arg = OpArg::ofBool(a.asBool());
+            else
+                c.fail(a, std::string("expected a boolean, found ") + a.kindName());
             break;
         case ArgKind::String:
-            if (a.isString()) out.arg = OpArg::ofString(a.asString());
-            else c.fail(a, std::string("expected a string, found ") + a.kindName());
+            if (a.isString())
+                out.arg = OpArg::ofString(a.asString());
+            else
+                c.fail(a, std::string("expected a string, found ") + a.kindName());
             break;
         case ArgKind::Object:
         case ArgKind::Component: {
@@ -216,13 +236,16 @@ void decodeBinding(Binding& out, const DataNode& n, DecodeContext& c) {
                     return nullptr;
                 },
                 [&out](SceneObject* o, Component* comp) {
-                    if (comp) out.arg.ref = Ref<Object>(static_cast<Object*>(comp));
-                    else out.arg.ref = Ref<Object>(static_cast<Object*>(o));
+                    if (comp)
+                        out.arg.ref = Ref<Object>(static_cast<Object*>(comp));
+                    else
+                        out.arg.ref = Ref<Object>(static_cast<Object*>(o));
                 },
                 wantsComponent);
             break;
         }
-        case ArgKind::None: break;
+        case ArgKind::None:
+            break;
         }
     }
     const TypeInfo* wantType = type;

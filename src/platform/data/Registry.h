@@ -19,15 +19,16 @@ namespace engine {
 class Registry;
 
 // How many floats an animatable field type takes, and how to move them in and out.
-template <class M, class = void> struct AnimatedValue {
-    static constexpr int count = 0;
-};
+template <class M, class = void> struct AnimatedValue { static constexpr int count = 0; };
 template <class M> struct AnimatedValue<M, std::enable_if_t<std::is_arithmetic_v<M>>> {
     static constexpr int count = 1;
     static void set(M& m, const float* v) {
-        if constexpr (std::is_same_v<M, bool>) m = v[0] > 0.5f;
-        else if constexpr (std::is_integral_v<M>) m = static_cast<M>(v[0] < 0 ? v[0] - 0.5f : v[0] + 0.5f);
-        else m = static_cast<M>(v[0]);
+        if constexpr (std::is_same_v<M, bool>)
+            m = v[0] > 0.5f;
+        else if constexpr (std::is_integral_v<M>)
+            m = static_cast<M>(v[0] < 0 ? v[0] - 0.5f : v[0] + 0.5f);
+        else
+            m = static_cast<M>(v[0]);
     }
     static void get(const M& m, float* v) { v[0] = static_cast<float>(m); }
 };
@@ -132,8 +133,10 @@ public:
         if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>)
             info->create = [] { return std::unique_ptr<Component>(new C()); };
         info->isInstance = [](const Component& c) {
-            if constexpr (std::is_same_v<C, Component>) return true;
-            else return dynamic_cast<const C*>(&c) != nullptr;
+            if constexpr (std::is_same_v<C, Component>)
+                return true;
+            else
+                return dynamic_cast<const C*>(&c) != nullptr;
         };
         return insert(std::move(info));
     }
@@ -168,16 +171,17 @@ private:
 
 } // namespace engine
 
-#define VELUN_REGISTER_TYPE_AS(Class, Base, Name)                                                                  \
-    static void velunDescribe_##Class(::engine::TypeBuilder<Class>& type);                                         \
-    [[maybe_unused]] static const bool velunRegistered_##Class = ::engine::Registry::addStatic([](::engine::Registry& r) {          \
-        ::engine::TypeBuilder<Class> b(r.add<Class, Base>(Name));                                                  \
-        velunDescribe_##Class(b);                                                                                  \
-    });                                                                                                            \
+#define VELUN_REGISTER_TYPE_AS(Class, Base, Name)                                                            \
+    static void velunDescribe_##Class(::engine::TypeBuilder<Class>& type);                                   \
+    [[maybe_unused]] static const bool velunRegistered_##Class =                                             \
+        ::engine::Registry::addStatic([](::engine::Registry& r) {                                            \
+            ::engine::TypeBuilder<Class> b(r.add<Class, Base>(Name));                                        \
+            velunDescribe_##Class(b);                                                                        \
+        });                                                                                                  \
     static void velunDescribe_##Class([[maybe_unused]] ::engine::TypeBuilder<Class>& type)
 
 #define VELUN_REGISTER_TYPE(Class, Base) VELUN_REGISTER_TYPE_AS(Class, Base, #Class)
 
-#define VELUN_REGISTER_ENUM(Enum, ...)                                                                             \
-    [[maybe_unused]] static const bool velunRegisteredEnum_##Enum = ::engine::Registry::addStatic(                                 \
+#define VELUN_REGISTER_ENUM(Enum, ...)                                                                       \
+    [[maybe_unused]] static const bool velunRegisteredEnum_##Enum = ::engine::Registry::addStatic(           \
         [](::engine::Registry& r) { r.enumeration<Enum>(#Enum, __VA_ARGS__); })

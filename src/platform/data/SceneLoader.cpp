@@ -54,8 +54,8 @@ public:
     void requestRef(const DataNode& at, std::string path,
                     std::function<Component*(SceneObject&, const std::string&)> pick,
                     std::function<void(SceneObject*, Component*)> set, bool wantsComponent) override {
-        refs.push_back({file + ": " + at.path(), std::move(path), std::move(pick), std::move(set), wantsComponent,
-                        scope, self});
+        refs.push_back({file + ": " + at.path(), std::move(path), std::move(pick), std::move(set),
+                        wantsComponent, scope, self});
     }
 
     std::string file;
@@ -64,7 +64,8 @@ public:
     std::vector<PendingRef> refs;
     std::vector<std::string> templateStack;
     std::vector<SceneObject*> created;
-    std::vector<SceneObject*> loadRoots; // absolute paths of a scene resolve among these (and persistent ones)
+    std::vector<SceneObject*>
+        loadRoots; // absolute paths of a scene resolve among these (and persistent ones)
     bool sceneScoped = false;
 
 private:
@@ -72,7 +73,7 @@ private:
     std::vector<std::string>& errors_;
 };
 
-const char* kObjectKeys[] = {"name",  "tag",   "layer",      "active",     "position", "rotation",
+const char* kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position",  "rotation",
                              "scale", "components", "children", "template", "persistent"};
 
 bool isObjectKey(const std::string& k) {
@@ -83,7 +84,8 @@ bool isObjectKey(const std::string& k) {
 
 std::string escapeKey(const std::string& k) {
     std::string out;
-    for (char c : k) out += c == '/' ? std::string("~1") : c == '~' ? std::string("~0") : std::string(1, c);
+    for (char c : k)
+        out += c == '/' ? std::string("~1") : c == '~' ? std::string("~0") : std::string(1, c);
     return out;
 }
 
@@ -109,8 +111,9 @@ struct SceneLoader::Impl {
         auto doc = std::make_shared<Doc>();
         // Messages name the file as it is on disk.
         auto resolved = engine.resources().resolve(resourcePath);
-        bool addedJson = resolved && resolved->extension() == ".json" &&
-                         (resourcePath.size() < 5 || resourcePath.compare(resourcePath.size() - 5, 5, ".json") != 0);
+        bool addedJson =
+            resolved && resolved->extension() == ".json" &&
+            (resourcePath.size() < 5 || resourcePath.compare(resourcePath.size() - 5, 5, ".json") != 0);
         doc->file = addedJson ? resourcePath + ".json" : resourcePath;
         try {
             doc->root = json::parse(*text, nullptr, true, true);
@@ -132,7 +135,8 @@ struct SceneLoader::Impl {
             return nullptr;
         }
         for (auto it = node.begin(); it != node.end(); ++it)
-            if (!isObjectKey(it.key())) ctx.error(path + "/" + escapeKey(it.key()), "unknown key \"" + it.key() + "\"");
+            if (!isObjectKey(it.key()))
+                ctx.error(path + "/" + escapeKey(it.key()), "unknown key \"" + it.key() + "\"");
 
         SceneObject* obj = nullptr;
         if (node.contains("template")) {
@@ -142,14 +146,16 @@ struct SceneLoader::Impl {
                 return nullptr;
             }
             std::string tpath = t.get<std::string>();
-            if (std::find(ctx.templateStack.begin(), ctx.templateStack.end(), tpath) != ctx.templateStack.end()) {
+            if (std::find(ctx.templateStack.begin(), ctx.templateStack.end(), tpath) !=
+                ctx.templateStack.end()) {
                 ctx.error(path + "/template", "template \"" + tpath + "\" contains itself");
                 return nullptr;
             }
             std::vector<std::string> errs;
             auto tdoc = loadTemplate(tpath, errs);
             if (!tdoc) {
-                for (auto& e : errs) ctx.error(path + "/template", e);
+                for (auto& e : errs)
+                    ctx.error(path + "/template", e);
                 return nullptr;
             }
             ctx.templateStack.push_back(tpath);
@@ -162,12 +168,15 @@ struct SceneLoader::Impl {
         } else {
             std::string name = "GameObject";
             if (node.contains("name")) {
-                if (node["name"].is_string()) name = node["name"].get<std::string>();
-                else ctx.error(path + "/name", "expected a string");
+                if (node["name"].is_string())
+                    name = node["name"].get<std::string>();
+                else
+                    ctx.error(path + "/name", "expected a string");
             }
             obj = engine.world().CreateObject(name, parent, true);
             ctx.created.push_back(obj);
-            SceneObject* myScope = scope ? scope : (ctx.sceneScoped && ctx.templateStack.empty() ? nullptr : obj);
+            SceneObject* myScope =
+                scope ? scope : (ctx.sceneScoped && ctx.templateStack.empty() ? nullptr : obj);
             applyProps(node, path, *obj, ctx);
             applyComponents(node, doc, path, *obj, myScope, ctx, false);
             applyChildren(node, doc, path, *obj, myScope, ctx, false);
@@ -180,8 +189,10 @@ struct SceneLoader::Impl {
                         SceneObject& obj, SceneObject* scope, BuildContext& ctx) {
         ctx.file = doc->file;
         if (node.contains("name")) {
-            if (node["name"].is_string()) obj.setName(node["name"].get<std::string>());
-            else ctx.error(path + "/name", "expected a string");
+            if (node["name"].is_string())
+                obj.setName(node["name"].get<std::string>());
+            else
+                ctx.error(path + "/name", "expected a string");
         }
         applyProps(node, path, obj, ctx);
         applyComponents(node, doc, path, obj, scope, ctx, true);
@@ -191,15 +202,19 @@ struct SceneLoader::Impl {
     void applyProps(const json& node, const std::string& path, SceneObject& obj, BuildContext& ctx) {
         auto dn = [&](const char* key) { return DataNode(&node[key], path + "/" + key); };
         if (node.contains("tag")) {
-            if (node["tag"].is_string()) obj.setTag(node["tag"].get<std::string>());
-            else ctx.error(path + "/tag", "expected a string");
+            if (node["tag"].is_string())
+                obj.setTag(node["tag"].get<std::string>());
+            else
+                ctx.error(path + "/tag", "expected a string");
         }
         if (node.contains("layer")) {
             const json& l = node["layer"];
             if (l.is_string()) {
                 int i = engine.layers().find(l.get<std::string>());
-                if (i < 0) ctx.error(path + "/layer", "unknown layer \"" + l.get<std::string>() + "\"");
-                else obj.setLayer(i);
+                if (i < 0)
+                    ctx.error(path + "/layer", "unknown layer \"" + l.get<std::string>() + "\"");
+                else
+                    obj.setLayer(i);
             } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
                 obj.setLayer(l.get<int>());
             } else {
@@ -207,8 +222,10 @@ struct SceneLoader::Impl {
             }
         }
         if (node.contains("active")) {
-            if (node["active"].is_boolean()) obj.SetActive(node["active"].get<bool>());
-            else ctx.error(path + "/active", "expected a boolean");
+            if (node["active"].is_boolean())
+                obj.SetActive(node["active"].get<bool>());
+            else
+                ctx.error(path + "/active", "expected a boolean");
         }
         if (node.contains("persistent")) {
             if (node["persistent"].is_boolean()) {
@@ -290,8 +307,10 @@ struct SceneLoader::Impl {
                 if (key == "type") continue;
                 DataNode fn = cn.get(key);
                 if (key == "enabled") {
-                    if (it->is_boolean()) comp->setEnabled(it->get<bool>());
-                    else ctx.fail(fn, "expected a boolean");
+                    if (it->is_boolean())
+                        comp->setEnabled(it->get<bool>());
+                    else
+                        ctx.fail(fn, "expected a boolean");
                     continue;
                 }
                 const FieldInfo* f = type->findField(key);
@@ -319,7 +338,8 @@ struct SceneLoader::Impl {
         for (size_t i = 0; i < list.size(); ++i) {
             const json& c = list[i];
             std::string cpath = lpath + "/" + std::to_string(i);
-            if (merge && c.is_object() && c.contains("name") && c["name"].is_string() && !c.contains("template")) {
+            if (merge && c.is_object() && c.contains("name") && c["name"].is_string() &&
+                !c.contains("template")) {
                 std::string name = c["name"].get<std::string>();
                 bool done = false;
                 for (size_t k = 0; k < original.size(); ++k)
@@ -337,7 +357,8 @@ struct SceneLoader::Impl {
 
     // ---- templates and references -------------------------------------------------------------------
 
-    std::shared_ptr<const Doc> loadTemplate(const std::string& resourcePath, std::vector<std::string>& errors) {
+    std::shared_ptr<const Doc> loadTemplate(const std::string& resourcePath,
+                                            std::vector<std::string>& errors) {
         auto doc = parse(resourcePath, errors, true);
         if (!doc) return nullptr;
         if (!doc->root.is_object() || !doc->root.contains("object")) {
@@ -347,7 +368,8 @@ struct SceneLoader::Impl {
         }
         for (auto it = doc->root.begin(); it != doc->root.end(); ++it)
             if (it.key() != "object") {
-                errors.push_back(resourcePath + ": /" + escapeKey(it.key()) + ": unknown key \"" + it.key() + "\"");
+                errors.push_back(resourcePath + ": /" + escapeKey(it.key()) + ": unknown key \"" + it.key() +
+                                 "\"");
                 cache.erase(resourcePath);
                 return nullptr;
             }
@@ -355,7 +377,8 @@ struct SceneLoader::Impl {
     }
 
     SceneObject* findAbsolute(std::string_view path, const BuildContext& ctx) {
-        while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+        while (!path.empty() && path.front() == '/')
+            path.remove_prefix(1);
         if (!ctx.sceneScoped) return engine.world().FindIncludingInactive(path);
         size_t slash = path.find('/');
         std::string_view first = path.substr(0, slash);
@@ -395,7 +418,8 @@ struct SceneLoader::Impl {
                 objPath = r.path.substr(0, hash);
                 typeName = r.path.substr(hash + 1);
                 if (!engine.registry().find(typeName)) {
-                    errors.push_back(r.where + ": unknown component type \"" + typeName + "\" in \"" + r.path + "\"");
+                    errors.push_back(r.where + ": unknown component type \"" + typeName + "\" in \"" +
+                                     r.path + "\"");
                     continue;
                 }
             }
@@ -408,9 +432,9 @@ struct SceneLoader::Impl {
             if (r.wantsComponent) {
                 comp = r.pick(*target, typeName);
                 if (!comp) {
-                    errors.push_back(r.where + ": dangling reference \"" + r.path + "\" (object has no " +
-                                     (typeName.empty() ? std::string("component of the field's type") : typeName) +
-                                     ")");
+                    errors.push_back(
+                        r.where + ": dangling reference \"" + r.path + "\" (object has no " +
+                        (typeName.empty() ? std::string("component of the field's type") : typeName) + ")");
                     continue;
                 }
             }
@@ -421,14 +445,16 @@ struct SceneLoader::Impl {
     void discard(BuildContext& ctx) {
         // Everything the failed build made goes at once, top-most first; its creation steps never ran.
         std::vector<Handle> handles;
-        for (SceneObject* o : ctx.created) handles.push_back(o->handle());
+        for (SceneObject* o : ctx.created)
+            handles.push_back(o->handle());
         std::vector<SceneObject*> made(ctx.created.begin(), ctx.created.end());
         std::sort(made.begin(), made.end());
         for (Handle h : handles) {
             auto* o = static_cast<SceneObject*>(engine.handles().get(h));
             if (!o) continue;
             Transform* p = o->transform().parent();
-            if (!p || !std::binary_search(made.begin(), made.end(), &p->gameObject())) engine.world().DestroyImmediate(o);
+            if (!p || !std::binary_search(made.begin(), made.end(), &p->gameObject()))
+                engine.world().DestroyImmediate(o);
         }
         ctx.created.clear();
     }
@@ -450,10 +476,13 @@ struct SceneLoader::Impl {
 SceneLoader::SceneLoader(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 SceneLoader::~SceneLoader() = default;
 
-std::string SceneLoader::sceneResourcePath(const std::string& sceneName) { return "scenes/" + sceneName + ".json"; }
+std::string SceneLoader::sceneResourcePath(const std::string& sceneName) {
+    return "scenes/" + sceneName + ".json";
+}
 
 bool SceneLoader::sceneExists(const std::string& sceneName) const {
-    if (sceneName.empty() || sceneName.find('/') != std::string::npos || sceneName.find('\\') != std::string::npos)
+    if (sceneName.empty() || sceneName.find('/') != std::string::npos ||
+        sceneName.find('\\') != std::string::npos)
         return false;
     return impl_->engine.resources().exists(sceneResourcePath(sceneName));
 }
@@ -479,14 +508,15 @@ LoadResult SceneLoader::buildScene(const std::string& sceneName) {
             if (!root.contains("scene") || !root["scene"].is_string())
                 ctx.error("/scene", "expected the scene's name");
             else if (root["scene"].get<std::string>() != sceneName)
-                ctx.error("/scene", "names \"" + root["scene"].get<std::string>() + "\", but the file is for \"" +
-                                        sceneName + "\"");
+                ctx.error("/scene", "names \"" + root["scene"].get<std::string>() +
+                                        "\", but the file is for \"" + sceneName + "\"");
             if (!root.contains("objects") || !root["objects"].is_array()) {
                 ctx.error("/objects", "expected an array of objects");
             } else {
                 const json& objs = root["objects"];
                 for (size_t i = 0; i < objs.size(); ++i) {
-                    SceneObject* o = impl_->build(objs[i], doc, "/objects/" + std::to_string(i), nullptr, nullptr, ctx);
+                    SceneObject* o =
+                        impl_->build(objs[i], doc, "/objects/" + std::to_string(i), nullptr, nullptr, ctx);
                     if (o) {
                         roots.push_back(o);
                         ctx.loadRoots.push_back(o);
@@ -516,10 +546,12 @@ SceneObject* SceneLoader::instantiateTemplate(const std::string& resourcePath, T
         ctx.templateStack.push_back(resourcePath);
         obj = impl_->build(doc->root["object"], doc, "/object", parent, nullptr, ctx);
     }
-    LoadResult r = impl_->finish(ctx, errors, obj ? std::vector<SceneObject*>{obj} : std::vector<SceneObject*>{});
+    LoadResult r =
+        impl_->finish(ctx, errors, obj ? std::vector<SceneObject*>{obj} : std::vector<SceneObject*>{});
     if (!r.ok) {
         world.resumeLifecycle({});
-        for (auto& e : r.errors) impl_->engine.log().error(e);
+        for (auto& e : r.errors)
+            impl_->engine.log().error(e);
         impl_->engine.log().error("template not instantiated: " + resourcePath);
         return nullptr;
     }
@@ -542,12 +574,15 @@ SceneObject* SceneLoader::clone(const SceneObject& original, Transform* parent) 
         obj = world.CreateObject(original.name(), parent, original.activeSelf());
         ctx.created.push_back(obj);
         for (auto& c : original.components())
-            if (const TypeInfo* t = impl_->engine.registry().typeOf(*c); t && t->create) obj->attach(t->create());
+            if (const TypeInfo* t = impl_->engine.registry().typeOf(*c); t && t->create)
+                obj->attach(t->create());
     }
-    LoadResult r = impl_->finish(ctx, errors, obj ? std::vector<SceneObject*>{obj} : std::vector<SceneObject*>{});
+    LoadResult r =
+        impl_->finish(ctx, errors, obj ? std::vector<SceneObject*>{obj} : std::vector<SceneObject*>{});
     if (!r.ok) {
         world.resumeLifecycle({});
-        for (auto& e : r.errors) impl_->engine.log().error(e);
+        for (auto& e : r.errors)
+            impl_->engine.log().error(e);
         return nullptr;
     }
     obj->setName(original.name() + "(Clone)");
@@ -566,7 +601,8 @@ bool SceneLoader::validateScene(const std::string& sceneName, std::vector<std::s
     World& world = impl_->engine.world();
     if (r.ok) {
         world.resumeLifecycle({}); // never activated: destroyed without running a step
-        for (SceneObject* o : r.roots) world.DestroyImmediate(o);
+        for (SceneObject* o : r.roots)
+            world.DestroyImmediate(o);
         return true;
     }
     errors.insert(errors.end(), r.errors.begin(), r.errors.end());
@@ -585,13 +621,17 @@ bool SceneLoader::validateTemplate(const std::string& resourcePath, std::vector<
         ctx.templateStack.push_back(resourcePath);
         obj = impl_->build(doc->root["object"], doc, "/object", nullptr, nullptr, ctx);
     }
-    LoadResult r = impl_->finish(ctx, errs, obj ? std::vector<SceneObject*>{obj} : std::vector<SceneObject*>{});
+    LoadResult r =
+        impl_->finish(ctx, errs, obj ? std::vector<SceneObject*>{obj} : std::vector<SceneObject*>{});
     world.resumeLifecycle({});
-    for (SceneObject* o : r.roots) world.DestroyImmediate(o);
+    for (SceneObject* o : r.roots)
+        world.DestroyImmediate(o);
     errors.insert(errors.end(), errs.begin(), errs.end());
     return r.ok;
 }
 
-void SceneLoader::clearCache() { impl_->cache.clear(); }
+void SceneLoader::clearCache() {
+    impl_->cache.clear();
+}
 
 } // namespace engine

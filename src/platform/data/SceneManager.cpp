@@ -19,7 +19,9 @@ struct SceneManager::Pending {
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
 SceneManager::~SceneManager() = default;
 
-bool SceneManager::sceneExists(const std::string& name) const { return engine_.loader().sceneExists(name); }
+bool SceneManager::sceneExists(const std::string& name) const {
+    return engine_.loader().sceneExists(name);
+}
 
 bool SceneManager::accept(const std::string& name) {
     if (pending_) {
@@ -82,7 +84,8 @@ bool SceneManager::activate(Pending& p) {
     LoadResult built = engine_.loader().buildScene(p.name);
     if (!built.ok) {
         ++dataErrors_;
-        for (auto& e : built.errors) engine_.log().error(e);
+        for (auto& e : built.errors)
+            engine_.log().error(e);
         engine_.log().error("scene not loaded: " + p.name);
         p.op->failed = true;
         return false;
@@ -93,17 +96,20 @@ bool SceneManager::activate(Pending& p) {
     for (SceneObject* r : world.roots()) {
         if (r->persistent()) continue;
         bool isNew = false;
-        for (SceneObject* n : built.roots) isNew |= n == r;
+        for (SceneObject* n : built.roots)
+            isNew |= n == r;
         if (!isNew) doomed.push_back(r);
     }
-    for (SceneObject* r : doomed) world.Destroy(r);
+    for (SceneObject* r : doomed)
+        world.Destroy(r);
     world.flushDestroys();
     engine_.time().markSceneLoaded();
     active_ = p.name;
     engine_.loader().activate(built);
     p.op->progress = 1.0f;
     p.op->isDone = true;
-    for (auto& l : listeners_) l(active_);
+    for (auto& l : listeners_)
+        l(active_);
     return true;
 }
 

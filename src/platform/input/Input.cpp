@@ -67,7 +67,9 @@ void Input::keyDown(Key k) {
     if (!s.held || s.releasedPending) s.pressedPending = true;
 }
 
-void Input::keyUp(Key k) { keys_[static_cast<int>(k)].releasedPending = true; }
+void Input::keyUp(Key k) {
+    keys_[static_cast<int>(k)].releasedPending = true;
+}
 
 void Input::beginFrame() {
     touches_.clear();
@@ -106,8 +108,8 @@ void Input::beginFrame() {
                                   [this](const Finger& f) {
                                       if (!f.upPending) return false;
                                       for (auto& t : touches_)
-                                          if (t.fingerId == f.id &&
-                                              (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled))
+                                          if (t.fingerId == f.id && (t.phase == TouchPhase::Ended ||
+                                                                     t.phase == TouchPhase::Canceled))
                                               return true;
                                       return false;
                                   }),

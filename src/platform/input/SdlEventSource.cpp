@@ -80,21 +80,41 @@ bool SdlEventSource::handle(const SDL_Event& e) {
         Key k;
         switch (e.key.keysym.sym) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: k = Key::Escape; break;
-        case SDLK_SPACE: k = Key::Space; break;
-        case SDLK_RETURN: k = Key::Return; break;
-        case SDLK_F1: k = Key::F1; break;
-        case SDLK_LEFT: k = Key::Left; break;
-        case SDLK_RIGHT: k = Key::Right; break;
-        case SDLK_UP: k = Key::Up; break;
-        case SDLK_DOWN: k = Key::Down; break;
-        default: return false;
+        case SDLK_AC_BACK:
+            k = Key::Escape;
+            break;
+        case SDLK_SPACE:
+            k = Key::Space;
+            break;
+        case SDLK_RETURN:
+            k = Key::Return;
+            break;
+        case SDLK_F1:
+            k = Key::F1;
+            break;
+        case SDLK_LEFT:
+            k = Key::Left;
+            break;
+        case SDLK_RIGHT:
+            k = Key::Right;
+            break;
+        case SDLK_UP:
+            k = Key::Up;
+            break;
+        case SDLK_DOWN:
+            k = Key::Down;
+            break;
+        default:
+            return false;
         }
-        if (e.type == SDL_KEYDOWN) input_.keyDown(k);
-        else input_.keyUp(k);
+        if (e.type == SDL_KEYDOWN)
+            input_.keyDown(k);
+        else
+            input_.keyUp(k);
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 

@@ -33,7 +33,9 @@ struct Color {
     }
 
 private:
-    static uint8_t toByte(float v) { return static_cast<uint8_t>((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f + 0.5f); }
+    static uint8_t toByte(float v) {
+        return static_cast<uint8_t>((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f + 0.5f);
+    }
 };
 
 } // namespace engine

@@ -30,7 +30,9 @@ struct Quaternion {
     Vector3 operator*(Vector3 v) const;
 
     // Rotations compare equal when they turn vectors the same way (q and -q included).
-    friend bool operator==(Quaternion a, Quaternion b) { return Dot(a, b) > 1.0f - 1e-6f || Dot(a, b) < -1.0f + 1e-6f; }
+    friend bool operator==(Quaternion a, Quaternion b) {
+        return Dot(a, b) > 1.0f - 1e-6f || Dot(a, b) < -1.0f + 1e-6f;
+    }
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// A 2D vector of floats; equality is "close enough" (squared distance below 1e-10), as the game compares positions.
+// A 2D vector of floats; equality is "close enough" (squared distance below 1e-10), as the game compares
+// positions.
 #include <cmath>
 
 namespace engine {
@@ -40,6 +41,8 @@ struct Vector2 {
     friend constexpr bool operator!=(Vector2 a, Vector2 b) { return !(a == b); }
 };
 
-constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+constexpr Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 } // namespace engine

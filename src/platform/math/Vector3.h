@@ -55,6 +55,8 @@ struct Vector3 {
     friend constexpr bool operator!=(Vector3 a, Vector3 b) { return !(a == b); }
 };
 
-constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
 
 } // namespace engine

@@ -8,8 +8,10 @@
 namespace engine {
 
 void Component::setEnabled(bool on) {
-    if (owner_) owner_->world().setEnabled(*this, on);
-    else enabled_ = on;
+    if (owner_)
+        owner_->world().setEnabled(*this, on);
+    else
+        enabled_ = on;
 }
 
 const TypeInfo* Component::typeInfo() const {
@@ -23,16 +25,24 @@ Routine Component::StartCoroutine(Routine routine) {
     return engine().scheduler().start(*this, std::move(routine));
 }
 
-void Component::StopCoroutine(const Routine& routine) { engine().scheduler().stop(*this, routine); }
-void Component::StopAllCoroutines() { engine().scheduler().stopRoutines(*this); }
+void Component::StopCoroutine(const Routine& routine) {
+    engine().scheduler().stop(*this, routine);
+}
+void Component::StopAllCoroutines() {
+    engine().scheduler().stopRoutines(*this);
+}
 
 void Component::Invoke(std::string_view operation, float seconds) {
     const TypeInfo* t = typeInfo();
     engine().scheduler().invoke(*this, t ? t->findOp(operation) : nullptr, operation, seconds);
 }
 
-void Component::CancelInvoke(std::string_view operation) { engine().scheduler().cancelInvoke(*this, operation); }
-void Component::CancelInvoke() { engine().scheduler().cancelInvokes(*this); }
+void Component::CancelInvoke(std::string_view operation) {
+    engine().scheduler().cancelInvoke(*this, operation);
+}
+void Component::CancelInvoke() {
+    engine().scheduler().cancelInvokes(*this);
+}
 bool Component::IsInvoking(std::string_view operation) const {
     return engine().scheduler().isInvoking(*this, operation);
 }

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-Object::~Object() { releaseHandle(); }
+Object::~Object() {
+    releaseHandle();
+}
 
 void Object::bindHandle(HandleTable& table) {
     table_ = &table;

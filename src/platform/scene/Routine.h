@@ -32,10 +32,19 @@ private:
 
 // What a suspended routine waits for.
 struct RoutineWait {
-    enum class Kind { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Until, While, Routine } kind = Kind::None;
-    double seconds = 0;     // duration as asked; the scheduler turns it into `due`
-    double due = -1;        // absolute time, set when the wait begins
-    long long frame = 0;    // frame the wait began in
+    enum class Kind {
+        None,
+        NextFrame,
+        Seconds,
+        RealSeconds,
+        EndOfFrame,
+        Until,
+        While,
+        Routine
+    } kind = Kind::None;
+    double seconds = 0;  // duration as asked; the scheduler turns it into `due`
+    double due = -1;     // absolute time, set when the wait begins
+    long long frame = 0; // frame the wait began in
     std::function<bool()> predicate;
     std::shared_ptr<RoutineState> inner;
 };
@@ -69,8 +78,12 @@ struct Routine::promise_type {
     void unhandled_exception() { state->finished = true; }
 };
 
-inline bool Routine::done() const { return !state_ || state_->finished; }
-inline bool Routine::running() const { return state_ && state_->scheduled && !state_->finished; }
+inline bool Routine::done() const {
+    return !state_ || state_->finished;
+}
+inline bool Routine::running() const {
+    return state_ && state_->scheduled && !state_->finished;
+}
 
 namespace detail {
 template <class Self> struct WaitAwaiter {

@@ -57,10 +57,12 @@ public:
             if (T* t = c->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         GetComponents(out);
-        for (Transform* c : transform_.children()) c->gameObject().GetComponentsInChildren(out, includeInactive);
+        for (Transform* c : transform_.children())
+            c->gameObject().GetComponentsInChildren(out, includeInactive);
     }
     template <class T> T* GetComponentInParent() const {
         for (const Transform* t = &transform_; t; t = t->parent())

@@ -22,20 +22,30 @@ void Scheduler::arm(RoutineState& s) {
     s.fresh = false;
     RoutineWait& w = s.wait;
     w.frame = time_.frameCount();
-    if (w.kind == RoutineWait::Kind::Seconds) w.due = time_.time() + w.seconds;
-    else if (w.kind == RoutineWait::Kind::RealSeconds) w.due = time_.realtimeSinceStartup() + w.seconds;
+    if (w.kind == RoutineWait::Kind::Seconds)
+        w.due = time_.time() + w.seconds;
+    else if (w.kind == RoutineWait::Kind::RealSeconds)
+        w.due = time_.realtimeSinceStartup() + w.seconds;
 }
 
 bool Scheduler::ready(const RoutineWait& w) const {
     switch (w.kind) {
-    case RoutineWait::Kind::None: return true;
-    case RoutineWait::Kind::NextFrame: return time_.frameCount() > w.frame;
-    case RoutineWait::Kind::Seconds: return time_.time() + kTimeSlack >= w.due;
-    case RoutineWait::Kind::RealSeconds: return time_.realtimeSinceStartup() + kTimeSlack >= w.due;
-    case RoutineWait::Kind::EndOfFrame: return false; // resumed by runEndOfFrame
-    case RoutineWait::Kind::Until: return !w.predicate || w.predicate();
-    case RoutineWait::Kind::While: return !w.predicate || !w.predicate();
-    case RoutineWait::Kind::Routine: return !w.inner || w.inner->finished;
+    case RoutineWait::Kind::None:
+        return true;
+    case RoutineWait::Kind::NextFrame:
+        return time_.frameCount() > w.frame;
+    case RoutineWait::Kind::Seconds:
+        return time_.time() + kTimeSlack >= w.due;
+    case RoutineWait::Kind::RealSeconds:
+        return time_.realtimeSinceStartup() + kTimeSlack >= w.due;
+    case RoutineWait::Kind::EndOfFrame:
+        return false; // resumed by runEndOfFrame
+    case RoutineWait::Kind::Until:
+        return !w.predicate || w.predicate();
+    case RoutineWait::Kind::While:
+        return !w.predicate || !w.predicate();
+    case RoutineWait::Kind::Routine:
+        return !w.inner || w.inner->finished;
     }
     return true;
 }
@@ -134,8 +144,9 @@ void Scheduler::cancelInvoke(Component& owner, std::string_view name) {
 }
 
 void Scheduler::cancelInvokes(Component& owner) {
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.owner.get() == &owner; }),
-                 calls_.end());
+    calls_.erase(
+        std::remove_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.owner.get() == &owner; }),
+        calls_.end());
 }
 
 bool Scheduler::isInvoking(const Component& owner, std::string_view name) const {

@@ -24,7 +24,8 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::setRotation(Quaternion world) {
-    localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized() : world.normalized();
+    localRotation_ =
+        parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized() : world.normalized();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -101,7 +102,8 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 

@@ -1,8 +1,8 @@
 #include "platform/scene/World.h"
 
 #include "platform/scene/Component.h"
-#include "platform/scene/Scheduler.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Scheduler.h"
 
 #include <algorithm>
 
@@ -13,7 +13,9 @@ World::World(Engine& engine, HandleTable& handles, Scheduler& scheduler)
     components_.reserve(1024);
 }
 
-World::~World() { clear(); }
+World::~World() {
+    clear();
+}
 
 SceneObject* World::CreateObject(std::string name, Transform* parent, bool active) {
     auto obj = std::make_unique<SceneObject>(*this, std::move(name));
@@ -56,7 +58,8 @@ void World::resumeLifecycle(const std::vector<SceneObject*>& roots) {
     std::vector<SceneObject*> changed;
     for (SceneObject* r : roots)
         if (r && !r->destroyPending())
-            collectActivity(*r, !r->transform_.parent_ || r->transform_.parent_->gameObject().activeInHierarchy_,
+            collectActivity(*r,
+                            !r->transform_.parent_ || r->transform_.parent_->gameObject().activeInHierarchy_,
                             changed);
     runActivitySteps(changed);
 }
@@ -79,7 +82,8 @@ void World::collectActivity(SceneObject& o, bool parentActive, std::vector<Scene
         o.activeInHierarchy_ = now;
         changed.push_back(&o);
     }
-    for (Transform* t : o.transform_.children_) collectActivity(t->gameObject(), now, changed);
+    for (Transform* t : o.transform_.children_)
+        collectActivity(t->gameObject(), now, changed);
 }
 
 // Runs creation / becomes-active / becomes-inactive steps for objects whose activity changed. Each object is
@@ -87,7 +91,8 @@ void World::collectActivity(SceneObject& o, bool parentActive, std::vector<Scene
 void World::runActivitySteps(const std::vector<SceneObject*>& changed) {
     std::vector<Handle> handles;
     handles.reserve(changed.size());
-    for (SceneObject* o : changed) handles.push_back(o->handle());
+    for (SceneObject* o : changed)
+        handles.push_back(o->handle());
     for (Handle h : handles) {
         auto* o = static_cast<SceneObject*>(handles_.get(h));
         if (!o) continue;
@@ -171,7 +176,8 @@ void World::Destroy(SceneObject* object) {
 
 void World::markDestroy(SceneObject& o) {
     o.destroyPending_ = true;
-    for (Transform* t : o.transform_.children_) markDestroy(t->gameObject());
+    for (Transform* t : o.transform_.children_)
+        markDestroy(t->gameObject());
 }
 
 void World::DestroyImmediate(SceneObject* object) {
@@ -209,7 +215,8 @@ void World::destroyComponentNow(Component* c) {
         c->OnDisable();
     }
     if (c->awoken_) c->OnDestroy();
-    for (auto& h : destroyHooks_) h(*c);
+    for (auto& h : destroyHooks_)
+        h(*c);
     scheduler_.forget(*c);
     std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
     componentsDirty_ = true;
@@ -222,7 +229,8 @@ void World::destroyNow(SceneObject* o) {
     if (it == objects_.end()) return;
     // Children first, so that every object below goes with it.
     std::vector<Transform*> kids = o->transform_.children_;
-    for (Transform* t : kids) destroyNow(&t->gameObject());
+    for (Transform* t : kids)
+        destroyNow(&t->gameObject());
     for (auto& c : o->components_) {
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
@@ -231,7 +239,8 @@ void World::destroyNow(SceneObject* o) {
     }
     for (auto& c : o->components_) {
         if (c->awoken_) c->OnDestroy();
-        for (auto& h : destroyHooks_) h(*c);
+        for (auto& h : destroyHooks_)
+            h(*c);
         scheduler_.forget(*c);
         std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
     }
@@ -252,13 +261,15 @@ void World::unloadScene() {
     std::vector<SceneObject*> doomed;
     for (SceneObject* r : roots_)
         if (!r->persistent_) doomed.push_back(r);
-    for (SceneObject* r : doomed) Destroy(r);
+    for (SceneObject* r : doomed)
+        Destroy(r);
     flushDestroys();
 }
 
 void World::clear() {
     std::vector<SceneObject*> all = roots_;
-    for (SceneObject* r : all) Destroy(r);
+    for (SceneObject* r : all)
+        Destroy(r);
     flushDestroys();
 }
 
@@ -268,7 +279,8 @@ SceneObject* World::Find(std::string_view path) const {
 }
 
 SceneObject* World::FindIncludingInactive(std::string_view path) const {
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
@@ -297,17 +309,23 @@ void World::runStarts() {
     }
 }
 
-#define VELUN_PASS(method)                                                                                         \
-    size_t n = components_.size();                                                                                 \
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {                                                     \
-        Component* c = components_[i];                                                                             \
-        if (!c || !c->started_ || c->destroyPending() || !c->isActiveAndEnabled()) continue;                       \
-        c->method();                                                                                               \
+#define VELUN_PASS(method)                                                                                   \
+    size_t n = components_.size();                                                                           \
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {                                               \
+        Component* c = components_[i];                                                                       \
+        if (!c || !c->started_ || c->destroyPending() || !c->isActiveAndEnabled()) continue;                 \
+        c->method();                                                                                         \
     }
 
-void World::runFixedUpdate() { VELUN_PASS(FixedUpdate) }
-void World::runUpdate() { VELUN_PASS(Update) }
-void World::runLateUpdate() { VELUN_PASS(LateUpdate) }
+void World::runFixedUpdate() {
+    VELUN_PASS(FixedUpdate)
+}
+void World::runUpdate() {
+    VELUN_PASS(Update)
+}
+void World::runLateUpdate() {
+    VELUN_PASS(LateUpdate)
+}
 #undef VELUN_PASS
 
 void World::runApplicationQuit() {
