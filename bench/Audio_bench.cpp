@@ -26,7 +26,8 @@ void BM_AudioMix32Voices(benchmark::State& state) {
         if (started == 32) break;
         if (p.rfind("event:/Music/", 0) != 0 && audio.parameterNames(p).empty()) continue;
         EventHandle h = audio.create(p);
-        for (const std::string& name : audio.parameterNames(p)) audio.setParameter(h, name, 50);
+        for (const std::string& name : audio.parameterNames(p))
+            audio.setParameter(h, name, 50);
         audio.start(h);
         ++started;
     }
@@ -39,8 +40,9 @@ void BM_AudioMix32Voices(benchmark::State& state) {
     }
     state.counters["voices"] = audio.playingVoices();
     // Share of one core spent per second of audio: seconds of work per buffer / seconds of audio per buffer.
-    state.counters["core_share"] = benchmark::Counter(double(frames) / 48000.0, benchmark::Counter::kIsIterationInvariantRate |
-                                                                                  benchmark::Counter::kInvert);
+    state.counters["core_share"] =
+        benchmark::Counter(double(frames) / 48000.0,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * frames);
 }
 BENCHMARK(BM_AudioMix32Voices)->Unit(benchmark::kMicrosecond);

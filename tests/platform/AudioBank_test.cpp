@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 using namespace engine;
@@ -13,8 +15,11 @@ namespace {
 const std::string kFixtures = std::string(VELUN_TEST_DATA) + "/fixtures/audio/";
 
 // A valid one-event bank with one spot replaced, so each case shows a single fault.
-std::string bankWith(const std::string& event) { return R"({"events": [)" + event + "]}"; }
-const std::string kTone = R"({"seconds": 1, "voices": [{"wave": "sine", "notes": [{"at": 0, "len": 1, "pitch": "A4"}]}]})";
+std::string bankWith(const std::string& event) {
+    return R"({"events": [)" + event + "]}";
+}
+const std::string kTone =
+    R"({"seconds": 1, "voices": [{"wave": "sine", "notes": [{"at": 0, "len": 1, "pitch": "A4"}]}]})";
 
 } // namespace
 
@@ -51,33 +56,43 @@ TEST(AudioBank, EveryFaultIsReportedWithItsPath) {
         {bankWith(R"({"layers": [{"source": )" + kTone + "}]}"), "b.json: /events/0: missing \"path\""},
         {bankWith(R"({"path": "Music/A", "layers": [{"source": )" + kTone + "}]}"),
          "b.json: /events/0/path: expected an event path starting with \"event:/\""},
-        {bankWith(R"({"path": "event:/A", "layers": []})"), "b.json: /events/0/layers: expected 1 to 8 layers"},
+        {bankWith(R"({"path": "event:/A", "layers": []})"),
+         "b.json: /events/0/layers: expected 1 to 8 layers"},
         {bankWith(R"({"path": "event:/A", "loop": 1, "layers": [{"source": )" + kTone + "}]}"),
          "b.json: /events/0/loop: expected a bool"},
         {bankWith(R"({"path": "event:/A", "fadeOut": -1, "layers": [{"source": )" + kTone + "}]}"),
          "b.json: /events/0/fadeOut: expected a number from 0 to 600, found -1"},
         {bankWith(R"({"path": "event:/A", "parameters": [{"name": "X", "min": 0, "max": 100, "initial": 120}],
-                     "layers": [{"source": )" + kTone + "}]}"),
+                     "layers": [{"source": )" +
+                  kTone + "}]}"),
          "b.json: /events/0/parameters/0/initial: expected a number from 0 to 100, found 120"},
-        {bankWith(R"({"path": "event:/A", "parameters": [{"name": "X", "min": 0, "max": 1}, {"name": "X", "min": 0, "max": 1}],
-                     "layers": [{"source": )" + kTone + "}]}"),
+        {bankWith(
+             R"({"path": "event:/A", "parameters": [{"name": "X", "min": 0, "max": 1}, {"name": "X", "min": 0, "max": 1}],
+                     "layers": [{"source": )" +
+             kTone + "}]}"),
          "b.json: /events/0/parameters/1/name: duplicate parameter \"X\""},
         {bankWith(R"({"path": "event:/A", "parameters": [{"name": "Fadeout", "min": 0, "max": 1}],
-                     "layers": [{"source": )" + kTone + R"(, "curves": [{"parameter": "fadeout", "points": [[0, 1]]}]}]})"),
+                     "layers": [{"source": )" +
+                  kTone + R"(, "curves": [{"parameter": "fadeout", "points": [[0, 1]]}]}]})"),
          "b.json: /events/0/layers/0/curves/0/parameter: unknown parameter \"fadeout\""},
         {bankWith(R"({"path": "event:/A", "parameters": [{"name": "X", "min": 0, "max": 1}],
-                     "layers": [{"source": )" + kTone + R"(, "curves": [{"parameter": "X", "points": [[1, 1], [0, 0]]}]}]})"),
+                     "layers": [{"source": )" +
+                  kTone + R"(, "curves": [{"parameter": "X", "points": [[1, 1], [0, 0]]}]}]})"),
          "b.json: /events/0/layers/0/curves/0/points/1/0: expected values in increasing order"},
         {bankWith(R"({"path": "event:/A", "layers": [{"source": "pad"}]})"),
          "b.json: /events/0/layers/0/source: unknown source \"pad\""},
-        {bankWith(R"({"path": "event:/A", "layers": [{"source": {"seconds": 1, "voices": [{"wave": "sinus", "notes": []}]}}]})"),
-         "b.json: /events/0/layers/0/source/voices/0/wave: expected one of sine, triangle, square, saw, noise; found \"sinus\""},
-        {bankWith(R"({"path": "event:/A", "layers": [{"source": {"seconds": 1, "voices": [{"wave": "saw", "notes": [{"at": 0, "len": 1, "pitch": "H2"}]}]}}]})"),
-         "b.json: /events/0/layers/0/source/voices/0/notes/0/pitch: expected a note name such as \"A4\" or \"C#3\""},
+        {bankWith(
+             R"({"path": "event:/A", "layers": [{"source": {"seconds": 1, "voices": [{"wave": "sinus", "notes": []}]}}]})"),
+         "b.json: /events/0/layers/0/source/voices/0/wave: expected one of sine, triangle, square, saw, "
+         "noise; found \"sinus\""},
+        {bankWith(
+             R"({"path": "event:/A", "layers": [{"source": {"seconds": 1, "voices": [{"wave": "saw", "notes": [{"at": 0, "len": 1, "pitch": "H2"}]}]}}]})"),
+         "b.json: /events/0/layers/0/source/voices/0/notes/0/pitch: expected a note name such as \"A4\" or "
+         "\"C#3\""},
         {bankWith(R"({"path": "event:/A", "layers": [{"source": {"file": "missing.ogg"}}]})"),
          "b.json: /events/0/layers/0/source/file: cannot decode Ogg Vorbis file missing.ogg"},
-        {R"({"events": [{"path": "event:/A", "layers": [{"source": )" + kTone + R"(}]}, {"path": "event:/A", "layers": [{"source": )" +
-             kTone + "}]}]}",
+        {R"({"events": [{"path": "event:/A", "layers": [{"source": )" + kTone +
+             R"(}]}, {"path": "event:/A", "layers": [{"source": )" + kTone + "}]}]}",
          "b.json: /events/1/path: duplicate event path \"event:/A\""},
     };
     for (const Case& c : cases) {
@@ -107,4 +122,17 @@ TEST(AudioBank, NotesChordsAndSharedSources) {
     bank->prepareEvent(bank->findEvent("event:/Music/A_Loop"));
     ASSERT_NE(bank->source(0), nullptr);
     EXPECT_EQ(bank->source(0)->frames(), 96000);
+}
+
+TEST(AudioBank, WavFilesAreConvertedToTheOutputRate) {
+    std::string error;
+    auto bank = AudioBank::load(kFixtures + "wav_bank.json", error);
+    ASSERT_NE(bank, nullptr) << error;
+    const SourceBuffer* buf = bank->source(0);
+    ASSERT_NE(buf, nullptr) << "decoded at load";
+    EXPECT_EQ(buf->channels, 1);
+    EXPECT_NEAR(double(buf->frames()), 4800.0, 48.0) << "0.1 s at 22050 Hz becomes 0.1 s at 48 kHz";
+    float peak = 0;
+    for (float s : buf->samples) peak = std::max(peak, std::abs(s));
+    EXPECT_NEAR(peak, 0.5f, 0.03f);
 }

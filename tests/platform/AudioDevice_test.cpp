@@ -27,8 +27,10 @@ struct AudioDriver {
         setenv("SDL_AUDIODRIVER", driver, 1);
     }
     ~AudioDriver() {
-        if (previous.empty()) unsetenv("SDL_AUDIODRIVER");
-        else setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+        if (previous.empty())
+            unsetenv("SDL_AUDIODRIVER");
+        else
+            setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
     }
 };
 
@@ -44,7 +46,8 @@ TEST(AudioDevice, WithoutASoundCardTheSilentOutputRunsWithOneLogLine) {
     EXPECT_EQ(audio.output(), AudioEngine::Output::Silent);
     EXPECT_EQ(log.count("audio: no output device, using silent output"), 1u);
     audio.playOneShot("event:/Test/Blip", Vector3());
-    for (int i = 0; i < 7; ++i) audio.update(1.0 / 30);
+    for (int i = 0; i < 7; ++i)
+        audio.update(1.0 / 30);
     EXPECT_EQ(audio.liveInstances(), 0) << "the one-shot played out on the game clock";
 }
 
@@ -65,7 +68,8 @@ TEST(AudioDevice, DiskDriverReceivesTheMix) {
         EventHandle h = audio.create("event:/Test/Fade");
         audio.start(h);
         audio.update(1.0 / 30);
-        // Wait for about a second of audio to reach the file (bounded, so a stuck driver fails rather than hangs).
+        // Wait for about a second of audio to reach the file (bounded, so a stuck driver fails rather than
+        // hangs).
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
             std::ifstream in(file, std::ios::binary | std::ios::ate);
@@ -78,10 +82,12 @@ TEST(AudioDevice, DiskDriverReceivesTheMix) {
     std::ifstream in(file, std::ios::binary);
     std::vector<float> samples;
     float s;
-    while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+    while (in.read(reinterpret_cast<char*>(&s), sizeof s))
+        samples.push_back(s);
     ASSERT_GT(samples.size(), 48000u);
     float peak = 0;
-    for (float v : samples) peak = std::max(peak, std::abs(v));
+    for (float v : samples)
+        peak = std::max(peak, std::abs(v));
     EXPECT_NEAR(peak, 0.5f, 0.02f) << "the 1 kHz test tone at half scale";
     if (!HasFailure()) std::remove(file.c_str());
 }

@@ -28,7 +28,8 @@ double toneAmplitude(const std::vector<float>& block, int channel, double hz) {
 
 double peak(const std::vector<float>& block) {
     double p = 0;
-    for (float s : block) p = std::max(p, double(std::abs(s)));
+    for (float s : block)
+        p = std::max(p, double(std::abs(s)));
     return p;
 }
 
@@ -75,10 +76,12 @@ TEST_F(AudioFixture, SeekSpeedDelaysTheAudibleChangeButNotTheValueRead) {
     frame();
     EXPECT_TRUE(audio.setParameter(h, "Level", 100));
     EXPECT_FLOAT_EQ(audio.getParameter(h, "Level"), 100) << "get returns the value last set";
-    for (int i = 0; i < 30; ++i) frame(); // one second at 50 units per second
+    for (int i = 0; i < 30; ++i)
+        frame(); // one second at 50 units per second
     EXPECT_NEAR(audio.getEffectiveParameter(h, "Level"), 50, 0.01);
     EXPECT_NEAR(toneAmplitude(render(4800), 0, 1000), 0.25, 0.01);
-    for (int i = 0; i < 30; ++i) frame();
+    for (int i = 0; i < 30; ++i)
+        frame();
     EXPECT_NEAR(audio.getEffectiveParameter(h, "Level"), 100, 0.01);
     EXPECT_NEAR(toneAmplitude(render(4800), 0, 1000), 0.5, 0.01);
 
@@ -245,7 +248,8 @@ TEST_F(AudioFixture, SilentOutputAdvancesVoicesOnTheGameClock) {
     audio.update(kFrame);
     EXPECT_EQ(audio.playingVoices(), 2);
     audio.stop(fade, StopMode::AllowFadeOut);
-    for (int i = 0; i < 14; ++i) audio.update(kFrame); // 0.47 s: the fade is still under way
+    for (int i = 0; i < 14; ++i)
+        audio.update(kFrame); // 0.47 s: the fade is still under way
     EXPECT_EQ(audio.state(fade), PlaybackState::Stopping);
     EXPECT_EQ(audio.liveInstances(), 1) << "the 0.2 s blip has ended and freed itself";
     audio.update(kFrame);

@@ -23,7 +23,8 @@ struct Levels {
 Levels play(AudioEngine& audio, const std::string& path, double seconds, const float* value = nullptr) {
     EventHandle h = audio.create(path);
     if (value)
-        for (const std::string& p : audio.parameterNames(path)) audio.setParameter(h, p, *value);
+        for (const std::string& p : audio.parameterNames(path))
+            audio.setParameter(h, p, *value);
     audio.start(h);
     audio.update(1.0 / 30);
     const int frames = int(seconds * 48000);
@@ -70,7 +71,8 @@ TEST(AudioPlaceholderBank, MusicEventsExposeTheParametersTheStoryRamps) {
         {"RaizCrece", {"End"}},
     };
     for (const auto& row : table) {
-        for (std::string path : {std::string("event:/Music/") + row.event, std::string("event:/Music/") + row.event + "_Loop"}) {
+        for (std::string path :
+             {std::string("event:/Music/") + row.event, std::string("event:/Music/") + row.event + "_Loop"}) {
             ASSERT_TRUE(audio.hasEvent(path)) << path;
             EXPECT_EQ(audio.parameterNames(path), row.parameters) << path;
         }
@@ -79,7 +81,8 @@ TEST(AudioPlaceholderBank, MusicEventsExposeTheParametersTheStoryRamps) {
         const char* path;
         std::vector<std::string> parameters;
     } others[] = {
-        {"event:/Music/EyeTransition", {"1", "2", "3", "4", "5", "Celebración 1", "Celebración 2", "Fade Out"}},
+        {"event:/Music/EyeTransition",
+         {"1", "2", "3", "4", "5", "Celebración 1", "Celebración 2", "Fade Out"}},
         {"event:/Music/SunAppear", {"El sol toca el ojo"}},
         {"event:/Music/DeadManAppear", {"Transición 1", "Transición 2"}},
         {"event:/SFX/Candles/WhitePaper", {"Transición 2"}},
@@ -88,7 +91,8 @@ TEST(AudioPlaceholderBank, MusicEventsExposeTheParametersTheStoryRamps) {
         {"event:/SFX/RotationPuzzle/BlackLightAppear", {"Vuelves al faro infinito"}},
         {"event:/SFX/LighthouseWheel/BigStarTranslation", {"Transición 2"}},
     };
-    for (const auto& row : others) EXPECT_EQ(audio.parameterNames(row.path), row.parameters) << row.path;
+    for (const auto& row : others)
+        EXPECT_EQ(audio.parameterNames(row.path), row.parameters) << row.path;
 }
 
 // Every event makes a sound that neither clips nor vanishes; pieces are heard with all their layers in.
@@ -107,8 +111,8 @@ TEST(AudioPlaceholderBank, EveryEventIsAudibleAndDoesNotClip) {
         Levels c = play(audio, path, music ? 4.0 : 2.0);
         const double loudest = std::max({a.rms, b.rms, c.rms});
         if (report)
-            std::printf("%-52s peak %.3f/%.3f/%.3f rms %.3f/%.3f/%.3f\n", path.c_str(), a.peak, b.peak, c.peak, a.rms,
-                        b.rms, c.rms);
+            std::printf("%-52s peak %.3f/%.3f/%.3f rms %.3f/%.3f/%.3f\n", path.c_str(), a.peak, b.peak,
+                        c.peak, a.rms, b.rms, c.rms);
         EXPECT_LT(std::max({a.peak, b.peak, c.peak}), 0.99) << path;
         EXPECT_GT(loudest, music ? 0.02 : 0.005) << path;
     }

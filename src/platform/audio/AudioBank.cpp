@@ -46,21 +46,30 @@ struct BankError {
 std::string pointerKey(const std::string& key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
 
 std::string kindName(const json& j) {
     switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a bool";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    default: return "a number";
+    case json::value_t::null:
+        return "null";
+    case json::value_t::boolean:
+        return "a bool";
+    case json::value_t::string:
+        return "a string";
+    case json::value_t::array:
+        return "an array";
+    case json::value_t::object:
+        return "an object";
+    default:
+        return "a number";
     }
 }
 
@@ -119,11 +128,13 @@ private:
     void allowKeys(const json& j, const std::string& p, std::initializer_list<const char*> keys) {
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool known = false;
-            for (const char* k : keys) known = known || it.key() == k;
+            for (const char* k : keys)
+                known = known || it.key() == k;
             if (!known) fail(p + "/" + pointerKey(it.key()), "unknown key");
         }
     }
-    double number(const json& obj, const std::string& p, const char* key, double fallback, bool required = false) {
+    double number(const json& obj, const std::string& p, const char* key, double fallback,
+                  bool required = false) {
         if (!obj.contains(key)) {
             if (required) fail(p, std::string("missing \"") + key + "\"");
             return fallback;
@@ -134,8 +145,8 @@ private:
         if (!std::isfinite(d)) fail(p + "/" + key, "expected a finite number");
         return d;
     }
-    double numberIn(const json& obj, const std::string& p, const char* key, double fallback, double lo, double hi,
-                    bool required = false) {
+    double numberIn(const json& obj, const std::string& p, const char* key, double fallback, double lo,
+                    double hi, bool required = false) {
         double d = number(obj, p, key, fallback, required);
         if (d < lo || d > hi) {
             std::ostringstream s;
@@ -193,7 +204,8 @@ private:
             for (size_t i = 0; i < ps.size(); ++i) {
                 std::string pp = p + "/parameters/" + std::to_string(i);
                 ParameterDesc d = readParameter(ps[i], pp);
-                if (e.findParameter(d.name) >= 0) fail(pp + "/name", "duplicate parameter \"" + d.name + "\"");
+                if (e.findParameter(d.name) >= 0)
+                    fail(pp + "/name", "duplicate parameter \"" + d.name + "\"");
                 e.parameters.push_back(std::move(d));
             }
         }
@@ -202,7 +214,8 @@ private:
         expectArray(ls, p + "/layers");
         if (ls.empty() || ls.size() > size_t(kMaxLayers))
             fail(p + "/layers", "expected 1 to " + std::to_string(kMaxLayers) + " layers");
-        for (size_t i = 0; i < ls.size(); ++i) e.layers.push_back(readLayer(ls[i], p + "/layers/" + std::to_string(i), e));
+        for (size_t i = 0; i < ls.size(); ++i)
+            e.layers.push_back(readLayer(ls[i], p + "/layers/" + std::to_string(i), e));
         return e;
     }
 
@@ -240,7 +253,8 @@ private:
         if (j.contains("curves")) {
             const json& cs = j["curves"];
             expectArray(cs, p + "/curves");
-            for (size_t i = 0; i < cs.size(); ++i) l.curves.push_back(readCurve(cs[i], p + "/curves/" + std::to_string(i), e));
+            for (size_t i = 0; i < cs.size(); ++i)
+                l.curves.push_back(readCurve(cs[i], p + "/curves/" + std::to_string(i), e));
         }
         return l;
     }
@@ -263,7 +277,8 @@ private:
                 fail(pp, "expected a pair [value, gain]");
             float x = pt[0].get<float>(), y = pt[1].get<float>();
             if (y < 0 || y > 16) fail(pp + "/1", "expected a gain from 0 to 16");
-            if (!c.points.empty() && x <= c.points.back().first) fail(pp + "/0", "expected values in increasing order");
+            if (!c.points.empty() && x <= c.points.back().first)
+                fail(pp + "/0", "expected values in increasing order");
             c.points.emplace_back(x, y);
         }
         return c;
@@ -296,23 +311,30 @@ private:
         const json& vs = j["voices"];
         expectArray(vs, p + "/voices");
         if (vs.empty() || vs.size() > 16) fail(p + "/voices", "expected 1 to 16 voices");
-        for (size_t i = 0; i < vs.size(); ++i) d.voices.push_back(readVoice(vs[i], p + "/voices/" + std::to_string(i)));
+        for (size_t i = 0; i < vs.size(); ++i)
+            d.voices.push_back(readVoice(vs[i], p + "/voices/" + std::to_string(i)));
         return d;
     }
 
     SynthVoice readVoice(const json& j, const std::string& p) {
         expectObject(j, p);
         allowKeys(j, p,
-                  {"wave", "gain", "unison", "detune", "transpose", "partials", "damping", "env", "filter", "glide",
-                   "vibrato", "notes", "note"});
+                  {"wave", "gain", "unison", "detune", "transpose", "partials", "damping", "env", "filter",
+                   "glide", "vibrato", "notes", "note"});
         SynthVoice v;
         std::string wave = string(j, p, "wave", true);
-        if (wave == "sine") v.wave = Waveform::Sine;
-        else if (wave == "triangle") v.wave = Waveform::Triangle;
-        else if (wave == "square") v.wave = Waveform::Square;
-        else if (wave == "saw") v.wave = Waveform::Saw;
-        else if (wave == "noise") v.wave = Waveform::Noise;
-        else fail(p + "/wave", "expected one of sine, triangle, square, saw, noise; found \"" + wave + "\"");
+        if (wave == "sine")
+            v.wave = Waveform::Sine;
+        else if (wave == "triangle")
+            v.wave = Waveform::Triangle;
+        else if (wave == "square")
+            v.wave = Waveform::Square;
+        else if (wave == "saw")
+            v.wave = Waveform::Saw;
+        else if (wave == "noise")
+            v.wave = Waveform::Noise;
+        else
+            fail(p + "/wave", "expected one of sine, triangle, square, saw, noise; found \"" + wave + "\"");
         v.gain = float(numberIn(j, p, "gain", 1, 0, 16));
         v.unison = int(numberIn(j, p, "unison", 1, 1, 8));
         v.detuneCents = float(numberIn(j, p, "detune", 0, 0, 1200));
@@ -346,10 +368,14 @@ private:
             expectObject(f, fp);
             allowKeys(f, fp, {"type", "cutoff", "cutoffEnd", "q"});
             std::string type = string(f, fp, "type", true);
-            if (type == "lowpass") v.filter = FilterType::Lowpass;
-            else if (type == "highpass") v.filter = FilterType::Highpass;
-            else if (type == "bandpass") v.filter = FilterType::Bandpass;
-            else fail(fp + "/type", "expected one of lowpass, highpass, bandpass; found \"" + type + "\"");
+            if (type == "lowpass")
+                v.filter = FilterType::Lowpass;
+            else if (type == "highpass")
+                v.filter = FilterType::Highpass;
+            else if (type == "bandpass")
+                v.filter = FilterType::Bandpass;
+            else
+                fail(fp + "/type", "expected one of lowpass, highpass, bandpass; found \"" + type + "\"");
             v.cutoff = float(numberIn(f, fp, "cutoff", 1000, 10, 22000, true));
             v.cutoffEnd = float(numberIn(f, fp, "cutoffEnd", v.cutoff, 10, 22000));
             v.q = float(numberIn(f, fp, "q", 0.707, 0.1, 40));
@@ -385,7 +411,8 @@ private:
         const json& pitch = j["pitch"];
         if (pitch.is_array()) {
             if (pitch.empty()) fail(p + "/pitch", "expected at least one pitch");
-            for (size_t i = 0; i < pitch.size(); ++i) n.hz.push_back(readPitch(pitch[i], p + "/pitch/" + std::to_string(i)));
+            for (size_t i = 0; i < pitch.size(); ++i)
+                n.hz.push_back(readPitch(pitch[i], p + "/pitch/" + std::to_string(i)));
         } else {
             n.hz.push_back(readPitch(pitch, p + "/pitch"));
         }
@@ -409,8 +436,10 @@ private:
             if (letter < 'A' || letter > 'G') fail(p, "expected a note name such as \"A4\" or \"C#3\"");
             int semi = semis[letter - 'A'];
             ++i;
-            if (i < s.size() && s[i] == '#') ++semi, ++i;
-            else if (i < s.size() && s[i] == 'b') --semi, ++i;
+            if (i < s.size() && s[i] == '#')
+                ++semi, ++i;
+            else if (i < s.size() && s[i] == 'b')
+                --semi, ++i;
             if (i >= s.size()) fail(p, "expected a note name such as \"A4\" or \"C#3\"");
             int octave = 0;
             try {
@@ -462,10 +491,13 @@ std::unique_ptr<AudioBank> AudioBank::parse(std::string_view text, const std::st
         } catch (const json::parse_error& e) {
             size_t line = 1, col = 1;
             for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-                if (text[i] == '\n') ++line, col = 1;
-                else ++col;
+                if (text[i] == '\n')
+                    ++line, col = 1;
+                else
+                    ++col;
             }
-            error = file + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": invalid JSON";
+            error = file + ": line " + std::to_string(line) + ", column " + std::to_string(col) +
+                    ": invalid JSON";
         }
         return nullptr;
     }
@@ -489,15 +521,18 @@ int AudioBank::findEvent(std::string_view path) const {
 
 void AudioBank::prepareSource(int i) {
     if (buffers_[size_t(i)]) return;
-    buffers_[size_t(i)] = std::make_unique<SourceBuffer>(SourceBuilder::synthesize(sources_[size_t(i)], std::uint32_t(i + 1)));
+    buffers_[size_t(i)] =
+        std::make_unique<SourceBuffer>(SourceBuilder::synthesize(sources_[size_t(i)], std::uint32_t(i + 1)));
 }
 
 void AudioBank::prepareEvent(int eventIndex) {
-    for (const LayerDesc& l : events_[size_t(eventIndex)].layers) prepareSource(l.source);
+    for (const LayerDesc& l : events_[size_t(eventIndex)].layers)
+        prepareSource(l.source);
 }
 
 void AudioBank::prepareAll() {
-    for (size_t i = 0; i < sources_.size(); ++i) prepareSource(int(i));
+    for (size_t i = 0; i < sources_.size(); ++i)
+        prepareSource(int(i));
 }
 
 size_t AudioBank::memoryBytes() const {

@@ -29,7 +29,7 @@ struct SynthVoice {
     float gain = 1;
     int unison = 1;
     float detuneCents = 0;
-    float transpose = 0; // semitones
+    float transpose = 0;                           // semitones
     std::vector<std::pair<float, float>> partials; // ratio, gain (sine partials, e.g. bells)
     float damping = 0; // higher partials die faster by this much per second per ratio step
     float attack = 0.01f, decay = 0.1f, sustain = 1, release = 0.1f;
@@ -59,7 +59,7 @@ struct SourceBuffer {
 };
 
 struct CurveDesc {
-    int parameter = 0; // index into the event's parameters
+    int parameter = 0;                           // index into the event's parameters
     std::vector<std::pair<float, float>> points; // value, gain; value strictly increasing
     float eval(float x) const;
 };

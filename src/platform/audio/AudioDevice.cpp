@@ -6,7 +6,9 @@
 
 namespace engine {
 
-AudioDevice::~AudioDevice() { close(); }
+AudioDevice::~AudioDevice() {
+    close();
+}
 
 bool AudioDevice::open(Pull pull, void* user, std::string& reason) {
     close();

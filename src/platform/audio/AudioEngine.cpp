@@ -12,9 +12,13 @@ namespace engine {
 
 namespace {
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
-void pullFromMixer(void* user, float* out, int frames) { static_cast<AudioMixer*>(user)->mix(out, frames); }
+void pullFromMixer(void* user, float* out, int frames) {
+    static_cast<AudioMixer*>(user)->mix(out, frames);
+}
 
 } // namespace
 
@@ -39,7 +43,8 @@ bool AudioEngine::loadBankFromText(std::string_view json, const std::string& nam
     return installBank(std::move(bank), name, error);
 }
 
-bool AudioEngine::installBank(std::unique_ptr<AudioBank> bank, const std::string& name, const std::string& error) {
+bool AudioEngine::installBank(std::unique_ptr<AudioBank> bank, const std::string& name,
+                              const std::string& error) {
     if (!bank) {
         lastError_ = error;
         log_.error("audio: " + error);
@@ -94,7 +99,9 @@ const AudioEngine::Instance* AudioEngine::find(EventHandle h) const {
     return const_cast<AudioEngine*>(this)->find(h);
 }
 
-bool AudioEngine::isValid(EventHandle h) const { return find(h) != nullptr; }
+bool AudioEngine::isValid(EventHandle h) const {
+    return find(h) != nullptr;
+}
 
 EventHandle AudioEngine::create(std::string_view path) {
     if (path.empty()) {
@@ -128,7 +135,8 @@ EventHandle AudioEngine::create(std::string_view path) {
     inst.position = listener_;
     inst.target.resize(ev.parameters.size());
     inst.effective.resize(ev.parameters.size());
-    for (size_t i = 0; i < ev.parameters.size(); ++i) inst.target[i] = inst.effective[i] = ev.parameters[i].initial;
+    for (size_t i = 0; i < ev.parameters.size(); ++i)
+        inst.target[i] = inst.effective[i] = ev.parameters[i].initial;
     AudioMixer::VoiceControl& c = mixer_->control(slot);
     c.play = false;
     c.stop = AudioMixer::Stop::None;
@@ -171,8 +179,10 @@ void AudioEngine::stop(EventHandle h, StopMode mode) {
 void AudioEngine::release(EventHandle h) {
     Instance* inst = find(h);
     if (!inst) return;
-    if (inst->state == PlaybackState::Stopped) free(int(h.index));
-    else inst->released = true;
+    if (inst->state == PlaybackState::Stopped)
+        free(int(h.index));
+    else
+        inst->released = true;
 }
 
 void AudioEngine::free(int slot) {
@@ -201,7 +211,8 @@ bool AudioEngine::setParameter(EventHandle h, std::string_view name, float value
     const ParameterDesc& p = bank_->events()[size_t(inst->event)].parameters[size_t(i)];
     if (!std::isfinite(value)) return false;
     inst->target[size_t(i)] = std::clamp(value, p.min, p.max);
-    if (p.seekSpeed <= 0 || inst->state == PlaybackState::Stopped) inst->effective[size_t(i)] = inst->target[size_t(i)];
+    if (p.seekSpeed <= 0 || inst->state == PlaybackState::Stopped)
+        inst->effective[size_t(i)] = inst->target[size_t(i)];
     return true;
 }
 
@@ -243,9 +254,11 @@ void AudioEngine::refreshControl(int slot) {
     const EventDesc& ev = bank_->events()[size_t(inst.event)];
     float panL = 1, panR = 1, atten = 1;
     if (ev.spatial) {
-        const Vector3 d = inst.position - listener_;
+        // The game is 2D and the camera sits some way in front of the scene: depth must not count.
+        const Vector2 d = (inst.position - listener_).xy();
         const float dist = d.magnitude();
-        if (dist > ev.minDistance) atten = std::max(0.f, 1.f - (dist - ev.minDistance) / (ev.maxDistance - ev.minDistance));
+        if (dist > ev.minDistance)
+            atten = std::max(0.f, 1.f - (dist - ev.minDistance) / (ev.maxDistance - ev.minDistance));
         // Direction sets the balance; a source closer than minDistance is only partly to one side.
         const float pan = std::clamp(d.x / std::max(dist, ev.minDistance), -1.f, 1.f);
         panL = std::min(1.f, 1.f - pan);
@@ -256,7 +269,8 @@ void AudioEngine::refreshControl(int slot) {
         if (l < int(ev.layers.size())) {
             const LayerDesc& layer = ev.layers[size_t(l)];
             g = ev.volume * layer.gain * atten;
-            for (const CurveDesc& curve : layer.curves) g *= curve.eval(inst.effective[size_t(curve.parameter)]);
+            for (const CurveDesc& curve : layer.curves)
+                g *= curve.eval(inst.effective[size_t(curve.parameter)]);
         }
         c.gainL[l] = g * panL;
         c.gainR[l] = g * panR;
@@ -284,9 +298,12 @@ void AudioEngine::update(double dt) {
             const float speed = ev.parameters[i].seekSpeed;
             float& e = inst.effective[i];
             const float t = inst.target[i];
-            if (speed <= 0) e = t;
-            else if (e < t) e = std::min(t, e + speed * step);
-            else if (e > t) e = std::max(t, e - speed * step);
+            if (speed <= 0)
+                e = t;
+            else if (e < t)
+                e = std::min(t, e + speed * step);
+            else if (e > t)
+                e = std::max(t, e - speed * step);
         }
         refreshControl(s);
     }
@@ -317,29 +334,36 @@ void AudioEngine::render(float* out, int frames) {
     syncReports();
 }
 
-bool AudioEngine::hasEvent(std::string_view path) const { return bank_ && bank_->findEvent(path) >= 0; }
+bool AudioEngine::hasEvent(std::string_view path) const {
+    return bank_ && bank_->findEvent(path) >= 0;
+}
 
 std::vector<std::string> AudioEngine::parameterNames(std::string_view path) const {
     std::vector<std::string> names;
     int e = bank_ ? bank_->findEvent(path) : -1;
     if (e < 0) return names;
-    for (const ParameterDesc& p : bank_->events()[size_t(e)].parameters) names.push_back(p.name);
+    for (const ParameterDesc& p : bank_->events()[size_t(e)].parameters)
+        names.push_back(p.name);
     return names;
 }
 
 std::vector<std::string> AudioEngine::eventPaths() const {
     std::vector<std::string> paths;
     if (bank_)
-        for (const EventDesc& e : bank_->events()) paths.push_back(e.path);
+        for (const EventDesc& e : bank_->events())
+            paths.push_back(e.path);
     return paths;
 }
 
 int AudioEngine::liveInstances() const {
     int n = 0;
-    for (const Instance& i : instances_) n += i.used ? 1 : 0;
+    for (const Instance& i : instances_)
+        n += i.used ? 1 : 0;
     return n;
 }
 
-int AudioEngine::playingVoices() const { return output_ == Output::Device ? 0 : mixer_->activeVoices(); }
+int AudioEngine::playingVoices() const {
+    return output_ == Output::Device ? 0 : mixer_->activeVoices();
+}
 
 } // namespace engine

@@ -46,8 +46,8 @@ bool AudioFileDecoder::decode(const std::string& path, SourceBuffer& out, std::s
             reason = "cannot decode Ogg Vorbis file " + path;
             return false;
         }
-        bool ok = convert(pcm, size_t(frames) * size_t(channels) * sizeof(short), AUDIO_S16SYS, channels, rate,
-                          out, reason);
+        bool ok = convert(pcm, size_t(frames) * size_t(channels) * sizeof(short), AUDIO_S16SYS, channels,
+                          rate, out, reason);
         std::free(pcm);
         return ok;
     }

@@ -71,8 +71,9 @@ void AudioMixer::pull() {
         if (v.active && c.stop != Stop::None) {
             // An immediate stop also cuts short a fade-out already under way.
             const std::int64_t frames =
-                c.stop == Stop::Immediate || c.fadeSeconds <= 0 ? kDeclickFrames
-                                                                : std::max<std::int64_t>(1, std::llround(c.fadeSeconds * kAudioRate));
+                c.stop == Stop::Immediate || c.fadeSeconds <= 0
+                    ? kDeclickFrames
+                    : std::max<std::int64_t>(1, std::llround(c.fadeSeconds * kAudioRate));
             if (!v.stopping || frames < v.fadeLeft) {
                 v.fadeFrom = v.stopping ? v.fadeFrom * float(v.fadeLeft) / float(v.fadeTotal) : 1.f;
                 v.fadeTotal = v.fadeLeft = frames;
@@ -84,16 +85,20 @@ void AudioMixer::pull() {
 
 void AudioMixer::push() {
     std::lock_guard lock(mutex_);
-    for (int s = 0; s < kMaxVoices; ++s) reportShared_[size_t(s)] = voices_[size_t(s)].finished;
+    for (int s = 0; s < kMaxVoices; ++s)
+        reportShared_[size_t(s)] = voices_[size_t(s)].finished;
 }
 
 void AudioMixer::mix(float* out, int frames) {
     std::memset(out, 0, sizeof(float) * size_t(frames) * 2);
     run(out, frames);
-    for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+    for (int i = 0; i < frames * 2; ++i)
+        out[i] = std::clamp(out[i], -1.f, 1.f);
 }
 
-void AudioMixer::advance(int frames) { run(nullptr, frames); }
+void AudioMixer::advance(int frames) {
+    run(nullptr, frames);
+}
 
 void AudioMixer::run(float* out, int frames) {
     if (frames <= 0) return;
@@ -127,7 +132,8 @@ void AudioMixer::mixVoice(Voice& v, const VoiceControl& c, float* out, int frame
         } else {
             std::fill(fadeBuf_.begin(), fadeBuf_.begin() + n, 1.f);
         }
-        if (!v.loop) audible = int(std::min<std::int64_t>(audible, std::max<std::int64_t>(0, v.length - v.pos)));
+        if (!v.loop)
+            audible = int(std::min<std::int64_t>(audible, std::max<std::int64_t>(0, v.length - v.pos)));
 
         if (out) {
             for (int l = 0; l < layerCount; ++l) {
@@ -195,7 +201,8 @@ void AudioMixer::mixVoice(Voice& v, const VoiceControl& c, float* out, int frame
 
 int AudioMixer::activeVoices() const {
     int n = 0;
-    for (const Voice& v : voices_) n += v.active ? 1 : 0;
+    for (const Voice& v : voices_)
+        n += v.active ? 1 : 0;
     return n;
 }
 

@@ -14,7 +14,8 @@ constexpr int kSineTable = 4096;
 const std::array<float, kSineTable + 1>& sineTable() {
     static const std::array<float, kSineTable + 1> table = [] {
         std::array<float, kSineTable + 1> t{};
-        for (int i = 0; i <= kSineTable; ++i) t[i] = float(std::sin(2.0 * kPi * i / kSineTable));
+        for (int i = 0; i <= kSineTable; ++i)
+            t[i] = float(std::sin(2.0 * kPi * i / kSineTable));
         return t;
     }();
     return table;
@@ -90,10 +91,14 @@ struct Svf {
         ic1 = 2 * v1 - ic1;
         ic2 = 2 * v2 - ic2;
         switch (type) {
-        case FilterType::Lowpass: return float(v2);
-        case FilterType::Highpass: return float(x - k * v1 - v2);
-        case FilterType::Bandpass: return float(v1);
-        default: return x;
+        case FilterType::Lowpass:
+            return float(v2);
+        case FilterType::Highpass:
+            return float(x - k * v1 - v2);
+        case FilterType::Bandpass:
+            return float(v1);
+        default:
+            return x;
         }
     }
 };
@@ -112,7 +117,7 @@ template <Waveform W> float sumOscillators(std::vector<Osc>& oscs, double step) 
     for (Osc& o : oscs) {
         if (o.gain < 1e-5f) continue; // a damped partial that has died away
         const double dt = o.ratio * step;
-        if (dt >= 0.5) continue;      // above Nyquist: silent rather than aliased
+        if (dt >= 0.5) continue; // above Nyquist: silent rather than aliased
         float w;
         if constexpr (W == Waveform::Sine) {
             w = fastSin(o.phase);
@@ -144,7 +149,8 @@ SourceBuffer SourceBuilder::synthesize(const SourceDesc& desc, std::uint32_t see
         renderVoice(desc.voices[i], desc, seed * 7919u + std::uint32_t(i) * 104729u + 1u, buf.samples);
     applyEcho(desc, buf.samples);
     if (desc.gain != 1.f)
-        for (float& s : buf.samples) s *= desc.gain;
+        for (float& s : buf.samples)
+            s *= desc.gain;
     return buf;
 }
 
@@ -184,7 +190,8 @@ void SourceBuilder::renderVoice(const SynthVoice& v, const SourceDesc& desc, std
                 }
             }
         }
-        const float norm = noise ? 1.f : 1.f / std::sqrt(float(std::max<size_t>(1, pitches.size() * v.unison)));
+        const float norm =
+            noise ? 1.f : 1.f / std::sqrt(float(std::max<size_t>(1, pitches.size() * v.unison)));
         const float amp = v.gain * note.velocity * norm;
 
         Svf svf;
@@ -202,15 +209,26 @@ void SourceBuilder::renderVoice(const SynthVoice& v, const SourceDesc& desc, std
             if ((i & 15) == 0) {
                 fm = 1.0;
                 if (v.glide != 0) fm *= std::exp2(v.glide * (t / length) / 12.0);
-                if (v.vibratoCents != 0) fm *= std::exp2(v.vibratoCents * fastSin(v.vibratoRate * t) / 1200.0);
+                if (v.vibratoCents != 0)
+                    fm *= std::exp2(v.vibratoCents * fastSin(v.vibratoRate * t) / 1200.0);
             }
             float s = 0.f;
             switch (v.wave) {
-            case Waveform::Noise: s = rng.bipolar(); break;
-            case Waveform::Sine: s = sumOscillators<Waveform::Sine>(oscs, fm * dtSample); break;
-            case Waveform::Triangle: s = sumOscillators<Waveform::Triangle>(oscs, fm * dtSample); break;
-            case Waveform::Saw: s = sumOscillators<Waveform::Saw>(oscs, fm * dtSample); break;
-            case Waveform::Square: s = sumOscillators<Waveform::Square>(oscs, fm * dtSample); break;
+            case Waveform::Noise:
+                s = rng.bipolar();
+                break;
+            case Waveform::Sine:
+                s = sumOscillators<Waveform::Sine>(oscs, fm * dtSample);
+                break;
+            case Waveform::Triangle:
+                s = sumOscillators<Waveform::Triangle>(oscs, fm * dtSample);
+                break;
+            case Waveform::Saw:
+                s = sumOscillators<Waveform::Saw>(oscs, fm * dtSample);
+                break;
+            case Waveform::Square:
+                s = sumOscillators<Waveform::Square>(oscs, fm * dtSample);
+                break;
             }
             if (filtered) {
                 if (sweep && (i & 31) == 0) {
@@ -247,7 +265,8 @@ void SourceBuilder::applyEcho(const SourceDesc& desc, std::vector<float>& buf) {
             line[size_t(i)] = buf[size_t(j)] + desc.echoFeedback * line[size_t(j)];
         }
     }
-    for (std::int64_t i = 0; i < n; ++i) buf[size_t(i)] += desc.echoMix * line[size_t(i)];
+    for (std::int64_t i = 0; i < n; ++i)
+        buf[size_t(i)] += desc.echoMix * line[size_t(i)];
 }
 
 } // namespace engine

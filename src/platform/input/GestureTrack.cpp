@@ -12,7 +12,8 @@ constexpr float kPi = 3.14159265358979f;
 // The point at fraction t of a polyline's length, so that a drag moves at an even speed across segments.
 Vector2 along(const std::vector<Vector2>& path, float t) {
     float total = 0;
-    for (size_t i = 1; i < path.size(); ++i) total += (path[i] - path[i - 1]).magnitude();
+    for (size_t i = 1; i < path.size(); ++i)
+        total += (path[i] - path[i - 1]).magnitude();
     if (total <= 0) return path.back();
     float want = std::clamp(t, 0.0f, 1.0f) * total;
     for (size_t i = 1; i < path.size(); ++i) {
@@ -28,7 +29,8 @@ Vector2 along(const std::vector<Vector2>& path, float t) {
 
 } // namespace
 
-bool GestureTrack::build(const ScriptGesture& gesture, const Resolve& resolve, Vector2 screen, std::string& error) {
+bool GestureTrack::build(const ScriptGesture& gesture, const Resolve& resolve, Vector2 screen,
+                         std::string& error) {
     reports_.clear();
     held_.clear();
     keys_.clear();
@@ -50,7 +52,8 @@ bool GestureTrack::build(const ScriptGesture& gesture, const Resolve& resolve, V
     }
     // Members of a multi are added one after another; the stable sort keeps their order within a frame,
     // so fingers that go down together reach the input in the script's order.
-    std::stable_sort(reports_.begin(), reports_.end(), [](const Report& a, const Report& b) { return a.frame < b.frame; });
+    std::stable_sort(reports_.begin(), reports_.end(),
+                     [](const Report& a, const Report& b) { return a.frame < b.frame; });
     return true;
 }
 
@@ -68,7 +71,9 @@ bool GestureTrack::add(const ScriptGesture& g, int finger, int start, const Reso
         if (!v) return false;
         pts.push_back(*v);
     }
-    auto report = [&](int frame, K kind, Vector2 pos) { reports_.push_back({start + frame, kind, finger, Key::Escape, pos}); };
+    auto report = [&](int frame, K kind, Vector2 pos) {
+        reports_.push_back({start + frame, kind, finger, Key::Escape, pos});
+    };
 
     switch (g.kind) {
     case GestureKind::Tap:
@@ -78,7 +83,8 @@ bool GestureTrack::add(const ScriptGesture& g, int finger, int start, const Reso
         break;
     case GestureKind::Stroke:
         report(0, K::Down, pts[0]);
-        for (size_t i = 1; i + 1 < pts.size(); ++i) report(int(i), K::Move, pts[i]);
+        for (size_t i = 1; i + 1 < pts.size(); ++i)
+            report(int(i), K::Move, pts[i]);
         if (g.cancel) {
             // A cancel carries no point: the finger moves there first so the last position still holds.
             report(int(pts.size()) - 1, K::Move, pts.back());
@@ -111,13 +117,15 @@ bool GestureTrack::add(const ScriptGesture& g, int finger, int start, const Reso
         int f = 0;
         report(f, K::Down, at(0));
         f += g.holdStart;
-        for (int i = 1; i <= g.frames; ++i) report(f + i, K::Move, at(float(i) / float(g.frames)));
+        for (int i = 1; i <= g.frames; ++i)
+            report(f + i, K::Move, at(float(i) / float(g.frames)));
         f += g.frames + g.holdEnd + 1;
         report(f, K::Up, at(1));
         break;
     }
     case GestureKind::Key:
-    case GestureKind::Multi: break;
+    case GestureKind::Multi:
+        break;
     }
     return true;
 }
@@ -126,7 +134,8 @@ void GestureTrack::feed(Input& input, int frame) {
     using K = Report::Kind;
     while (next_ < reports_.size() && reports_[next_].frame <= frame) {
         const Report& r = reports_[next_++];
-        auto held = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.finger == r.finger; });
+        auto held =
+            std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.finger == r.finger; });
         switch (r.kind) {
         case K::Down:
             input.fingerDown(r.finger, r.pos);
@@ -138,8 +147,10 @@ void GestureTrack::feed(Input& input, int frame) {
             break;
         case K::Up:
         case K::Cancel:
-            if (r.kind == K::Up) input.fingerUp(r.finger, r.pos);
-            else input.fingerCancel(r.finger);
+            if (r.kind == K::Up)
+                input.fingerUp(r.finger, r.pos);
+            else
+                input.fingerCancel(r.finger);
             if (held != held_.end()) held_.erase(held);
             break;
         case K::KeyDown:
@@ -155,8 +166,10 @@ void GestureTrack::feed(Input& input, int frame) {
 }
 
 void GestureTrack::release(Input& input) {
-    for (auto& h : held_) input.fingerUp(h.finger, h.pos);
-    for (Key k : keys_) input.keyUp(k);
+    for (auto& h : held_)
+        input.fingerUp(h.finger, h.pos);
+    for (Key k : keys_)
+        input.keyUp(k);
     held_.clear();
     keys_.clear();
     next_ = reports_.size();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -11,6 +13,8 @@
 namespace engine {
 
 using json = nlohmann::json;
+// Written scripts keep the action first, as people write them.
+using ojson = nlohmann::ordered_json;
 
 namespace {
 
@@ -21,26 +25,35 @@ struct ScriptError {
     std::string reason;
 };
 
-[[noreturn]] void fail(const std::string& path, std::string reason) { throw ScriptError{path, std::move(reason)}; }
+[[noreturn]] void fail(const std::string& path, std::string reason) {
+    throw ScriptError{path, std::move(reason)};
+}
 
 const char* kindOf(const json& j) {
     switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
+    case json::value_t::null:
+        return "null";
+    case json::value_t::boolean:
+        return "a boolean";
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
-    case json::value_t::number_float: return "a number";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    default: return "an unsupported value";
+    case json::value_t::number_float:
+        return "a number";
+    case json::value_t::string:
+        return "a string";
+    case json::value_t::array:
+        return "an array";
+    case json::value_t::object:
+        return "an object";
+    default:
+        return "an unsupported value";
     }
 }
 
 const std::initializer_list<const char*> kActions = {
-    "tap",  "hold",      "drag",       "swipe",      "circle",    "stroke",      "key",          "multi",
-    "wait", "waitFrames", "waitEvent", "waitScene", "waitActive", "waitUntil", "log",          "expectScene",
-    "expectActive", "expectTrue"};
+    "tap",        "hold",      "drag", "swipe",       "circle",       "stroke",
+    "key",        "multi",     "wait", "waitFrames",  "waitEvent",    "waitScene",
+    "waitActive", "waitUntil", "log",  "expectScene", "expectActive", "expectTrue"};
 
 class Reader {
 public:
@@ -64,7 +77,8 @@ public:
             steps = &root["steps"];
             base = "/steps";
         } else if (!root.is_array()) {
-            fail("/", std::string("expected a list of steps or an object with \"steps\", got ") + kindOf(root));
+            fail("/",
+                 std::string("expected a list of steps or an object with \"steps\", got ") + kindOf(root));
         }
         if (!steps->is_array()) fail(base, std::string("expected a list of steps, got ") + kindOf(*steps));
         for (size_t i = 0; i < steps->size(); ++i)
@@ -88,11 +102,13 @@ private:
             if (std::find_if(kActions.begin(), kActions.end(), [&](const char* a) { return key == a; }) ==
                 kActions.end())
                 continue;
-            if (!action.empty()) fail(path, "a step has one action, found \"" + action + "\" and \"" + key + "\"");
+            if (!action.empty())
+                fail(path, "a step has one action, found \"" + action + "\" and \"" + key + "\"");
             action = key;
         }
-        if (action.empty()) fail(path, "no action (tap, hold, drag, swipe, circle, stroke, key, multi, wait, "
-                                       "waitFrames, waitEvent, waitScene, waitActive, waitUntil, log, expect...)");
+        if (action.empty())
+            fail(path, "no action (tap, hold, drag, swipe, circle, stroke, key, multi, wait, "
+                       "waitFrames, waitEvent, waitScene, waitActive, waitUntil, log, expect...)");
         return action;
     }
 
@@ -109,7 +125,12 @@ private:
 
     static std::string label(const std::string& action, const json& value) {
         std::string text = value.dump();
-        if (text.size() > 60) text = text.substr(0, 57) + "...";
+        if (text.size() > 60) {
+            size_t cut = 57;
+            while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+                --cut; // whole UTF-8 characters
+            text = text.substr(0, cut) + "...";
+        }
         return action + " " + text;
     }
 
@@ -120,9 +141,11 @@ private:
         std::string p = path + "/" + key;
         if (!v.is_number()) fail(p, std::string("expected a number, got ") + kindOf(v));
         double d = v.get<double>();
-        if (!std::isfinite(d) || d < min || (minExclusive && d == min))
-            fail(p, std::string("expected a number ") + (minExclusive ? "above " : "of at least ") +
-                        json(min).dump());
+        if (!std::isfinite(d) || d < min || (minExclusive && d == min)) {
+            char bound[32];
+            std::snprintf(bound, sizeof bound, "%g", min);
+            fail(p, std::string("expected a number ") + (minExclusive ? "above " : "of at least ") + bound);
+        }
         return d;
     }
 
@@ -154,13 +177,14 @@ private:
     }
 
     static ScriptPoint point(const json& v, const std::string& path) {
-        static const char* kExpected = "expected a point: [x, y] in pixels, {\"frac\": [fx, fy]} or {\"object\": \"Path\"}";
+        static const char* kPoint =
+            "a point: [x, y] in pixels, {\"frac\": [fx, fy]} or {\"object\": \"Path\"}";
         ScriptPoint p;
         if (v.is_array()) {
-            p.value = pair(v, path, kExpected);
+            p.value = pair(v, path, kPoint);
             return p;
         }
-        if (!v.is_object()) fail(path, std::string(kExpected) + ", got " + kindOf(v));
+        if (!v.is_object()) fail(path, std::string("expected ") + kPoint + ", got " + kindOf(v));
         if (v.contains("frac")) {
             for (auto& el : v.items())
                 if (el.key() != "frac") fail(path + "/" + el.key(), "unknown key in a screen-fraction point");
@@ -171,18 +195,19 @@ private:
         if (v.contains("object")) {
             for (auto& el : v.items())
                 if (el.key() != "object" && el.key() != "offset")
-                    fail(path + "/" + el.key(), "unknown key in an object point (it has \"object\" and \"offset\")");
+                    fail(path + "/" + el.key(),
+                         "unknown key in an object point (it has \"object\" and \"offset\")");
             p.kind = ScriptPoint::Kind::Object;
             p.object = text(v["object"], path + "/object");
             if (v.contains("offset")) p.value = pair(v["offset"], path + "/offset", "[dx, dy] in pixels");
             return p;
         }
-        fail(path, kExpected);
+        fail(path, std::string("expected ") + kPoint);
     }
 
     // Seconds under `secondsKey`, or whole frames under "frames"; never both.
-    static int duration(const json& step, const std::string& path, const char* secondsKey, double fallbackSeconds,
-                        int minFrames) {
+    static int duration(const json& step, const std::string& path, const char* secondsKey,
+                        double fallbackSeconds, int minFrames) {
         if (step.contains("frames") && step.contains(secondsKey))
             fail(path, std::string("give \"frames\" or \"") + secondsKey + "\", not both");
         if (step.contains("frames")) return int(integer(step, path, "frames", 0, minFrames));
@@ -200,7 +225,8 @@ private:
         g.holdEnd = int(integer(step, path, "holdEnd", 0, 0));
     }
 
-    ScriptGesture gesture(const json& step, const std::string& path, const std::string& action, bool inMulti) {
+    ScriptGesture gesture(const json& step, const std::string& path, const std::string& action,
+                          bool inMulti) {
         ScriptGesture g;
         const json& v = step[action];
         const std::string vp = path + "/" + action;
@@ -216,13 +242,15 @@ private:
             }
             common(g, step, path, inMulti);
         } else if (action == "drag") {
-            allowOnly(step, path, action, {"to", "duration", "frames", "holdStart", "holdEnd", "finger", "delay"});
+            allowOnly(step, path, action,
+                      {"to", "duration", "frames", "holdStart", "holdEnd", "finger", "delay"});
             g.kind = GestureKind::Drag;
             bool isPath = v.is_array() && !v.empty() && !v[0].is_number();
             if (isPath) {
                 if (step.contains("to")) fail(path + "/to", "a drag along a path has no \"to\"");
                 if (v.size() < 2) fail(vp, "a drag path needs two points or more");
-                for (size_t i = 0; i < v.size(); ++i) g.points.push_back(point(v[i], vp + "/" + std::to_string(i)));
+                for (size_t i = 0; i < v.size(); ++i)
+                    g.points.push_back(point(v[i], vp + "/" + std::to_string(i)));
             } else {
                 g.points.push_back(point(v, vp));
                 if (!step.contains("to")) fail(path, "a drag from a point needs \"to\"");
@@ -231,17 +259,25 @@ private:
             g.frames = duration(step, path, "duration", 0.5, 1);
             common(g, step, path, inMulti);
         } else if (action == "swipe") {
-            allowOnly(step, path, action,
-                      {"at", "length", "pixels", "duration", "frames", "holdStart", "holdEnd", "finger", "delay"});
+            allowOnly(
+                step, path, action,
+                {"at", "length", "pixels", "duration", "frames", "holdStart", "holdEnd", "finger", "delay"});
             g.kind = GestureKind::Swipe;
             std::string dir = text(v, vp);
-            if (dir == "up") g.direction = {0, 1};
-            else if (dir == "down") g.direction = {0, -1};
-            else if (dir == "left") g.direction = {-1, 0};
-            else if (dir == "right") g.direction = {1, 0};
-            else fail(vp, "expected \"up\", \"down\", \"left\" or \"right\"");
-            if (step.contains("at")) g.points.push_back(point(step["at"], path + "/at"));
-            else g.points.push_back(ScriptPoint{ScriptPoint::Kind::Fraction, {0.5f, 0.5f}, {}});
+            if (dir == "up")
+                g.direction = {0, 1};
+            else if (dir == "down")
+                g.direction = {0, -1};
+            else if (dir == "left")
+                g.direction = {-1, 0};
+            else if (dir == "right")
+                g.direction = {1, 0};
+            else
+                fail(vp, "expected \"up\", \"down\", \"left\" or \"right\"");
+            if (step.contains("at"))
+                g.points.push_back(point(step["at"], path + "/at"));
+            else
+                g.points.push_back(ScriptPoint{ScriptPoint::Kind::Fraction, {0.5f, 0.5f}, {}});
             if (step.contains("length") && step.contains("pixels"))
                 fail(path, "give \"length\" (a fraction of the screen) or \"pixels\", not both");
             if (step.contains("pixels")) {
@@ -254,8 +290,8 @@ private:
             common(g, step, path, inMulti);
         } else if (action == "circle") {
             allowOnly(step, path, action,
-                      {"radius", "radiusFrac", "turns", "direction", "startAngle", "duration", "frames", "holdStart",
-                       "holdEnd", "finger", "delay"});
+                      {"radius", "radiusFrac", "turns", "direction", "startAngle", "duration", "frames",
+                       "holdStart", "holdEnd", "finger", "delay"});
             g.kind = GestureKind::Circle;
             g.points.push_back(point(v, vp));
             if (step.contains("radius") && step.contains("radiusFrac"))
@@ -270,8 +306,10 @@ private:
             g.startAngle = float(number(step, path, "startAngle", 0, -1e6));
             if (step.contains("direction")) {
                 std::string d = text(step["direction"], path + "/direction");
-                if (d == "cw") g.clockwise = true;
-                else if (d != "ccw") fail(path + "/direction", "expected \"cw\" or \"ccw\"");
+                if (d == "cw")
+                    g.clockwise = true;
+                else if (d != "ccw")
+                    fail(path + "/direction", "expected \"cw\" or \"ccw\"");
             }
             g.frames = duration(step, path, "duration", 1.0, 1);
             common(g, step, path, inMulti);
@@ -280,7 +318,8 @@ private:
             g.kind = GestureKind::Stroke;
             if (!v.is_array() || v.size() < 2)
                 fail(vp, "expected a list of two points or more, one per frame from press to release");
-            for (size_t i = 0; i < v.size(); ++i) g.points.push_back(point(v[i], vp + "/" + std::to_string(i)));
+            for (size_t i = 0; i < v.size(); ++i)
+                g.points.push_back(point(v[i], vp + "/" + std::to_string(i)));
             if (step.contains("cancel")) {
                 if (!step["cancel"].is_boolean()) fail(path + "/cancel", "expected true or false");
                 g.cancel = step["cancel"].get<bool>();
@@ -304,7 +343,8 @@ private:
                 std::string mp = vp + "/" + std::to_string(i);
                 std::string a = actionOf(v[i], mp);
                 if (a == "multi" || a.rfind("wait", 0) == 0 || a == "log" || a.rfind("expect", 0) == 0)
-                    fail(mp, "a multi holds gestures (tap, hold, drag, swipe, circle, stroke, key), not " + a);
+                    fail(mp,
+                         "a multi holds gestures (tap, hold, drag, swipe, circle, stroke, key), not " + a);
                 ScriptGesture m = gesture(v[i], mp, a, true);
                 if (m.kind != GestureKind::Key && m.finger < 0) m.finger = index;
                 if (m.kind != GestureKind::Key) ++index;
@@ -314,7 +354,8 @@ private:
             for (size_t i = 0; i < g.members.size(); ++i)
                 for (size_t j = i + 1; j < g.members.size(); ++j) {
                     const auto &a = g.members[i], &b = g.members[j];
-                    if (a.kind == GestureKind::Key || b.kind == GestureKind::Key || a.finger != b.finger) continue;
+                    if (a.kind == GestureKind::Key || b.kind == GestureKind::Key || a.finger != b.finger)
+                        continue;
                     int aEnd = a.delay + a.span() - 1, bEnd = b.delay + b.span() - 1;
                     if (!(b.delay > aEnd || a.delay > bEnd))
                         fail(vp + "/" + std::to_string(j),
@@ -343,8 +384,8 @@ private:
         } else if (action == "waitEvent" || action == "waitScene" || action == "waitActive" ||
                    action == "waitUntil") {
             allowOnly(step, path, action, {"timeout"});
-            s.kind = action == "waitEvent"   ? StepKind::WaitEvent
-                     : action == "waitScene" ? StepKind::WaitScene
+            s.kind = action == "waitEvent"    ? StepKind::WaitEvent
+                     : action == "waitScene"  ? StepKind::WaitScene
                      : action == "waitActive" ? StepKind::WaitActive
                                               : StepKind::WaitUntil;
             s.name = text(v, vp);
@@ -371,44 +412,81 @@ private:
     InputScript& script_;
 };
 
-json pointJson(const ScriptPoint& p) {
+// The shortest decimal that reads back as the same float, so recorded points print as 412.5, not
+// 412.500000000001.
+double tidy(float f) {
+    char buf[32];
+    for (int precision = 6; precision <= 9; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, double(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    return std::strtod(buf, nullptr);
+}
+
+// Whole pixels print as integers.
+ojson number(float f) {
+    double d = tidy(f);
+    if (d == std::floor(d) && std::fabs(d) < 1e9) return ojson(static_cast<long long>(d));
+    return ojson(d);
+}
+
+ojson pair(Vector2 v) {
+    return ojson::array({number(v.x), number(v.y)});
+}
+
+ojson pointJson(const ScriptPoint& p) {
     switch (p.kind) {
-    case ScriptPoint::Kind::Pixels: return json::array({p.value.x, p.value.y});
-    case ScriptPoint::Kind::Fraction: return {{"frac", json::array({p.value.x, p.value.y})}};
+    case ScriptPoint::Kind::Pixels:
+        return pair(p.value);
+    case ScriptPoint::Kind::Fraction:
+        return ojson{{"frac", pair(p.value)}};
     case ScriptPoint::Kind::Object: {
-        json j = {{"object", p.object}};
-        if (p.value != Vector2{}) j["offset"] = json::array({p.value.x, p.value.y});
+        ojson j = {{"object", p.object}};
+        if (p.value != Vector2{}) j["offset"] = pair(p.value);
         return j;
     }
     }
     return nullptr;
 }
 
-json gestureJson(const ScriptGesture& g, bool inMulti, int index) {
-    json j = json::object();
+ojson gestureJson(const ScriptGesture& g, bool inMulti, int index) {
+    ojson j = ojson::object();
     auto points = [&] {
-        json a = json::array();
-        for (auto& p : g.points) a.push_back(pointJson(p));
+        ojson a = ojson::array();
+        for (auto& p : g.points)
+            a.push_back(pointJson(p));
         return a;
     };
     switch (g.kind) {
-    case GestureKind::Tap: j["tap"] = pointJson(g.points[0]); j["frames"] = g.frames; break;
-    case GestureKind::Hold: j["hold"] = pointJson(g.points[0]); j["frames"] = g.frames; break;
-    case GestureKind::Drag: j["drag"] = points(); j["frames"] = g.frames; break;
+    case GestureKind::Tap:
+        j["tap"] = pointJson(g.points[0]);
+        j["frames"] = g.frames;
+        break;
+    case GestureKind::Hold:
+        j["hold"] = pointJson(g.points[0]);
+        j["frames"] = g.frames;
+        break;
+    case GestureKind::Drag:
+        j["drag"] = points();
+        j["frames"] = g.frames;
+        break;
     case GestureKind::Swipe: {
-        const char* d = g.direction.x > 0 ? "right" : g.direction.x < 0 ? "left" : g.direction.y > 0 ? "up" : "down";
+        const char* d = g.direction.x > 0   ? "right"
+                        : g.direction.x < 0 ? "left"
+                        : g.direction.y > 0 ? "up"
+                                            : "down";
         j["swipe"] = d;
         j["at"] = pointJson(g.points[0]);
-        j[g.lengthInPixels ? "pixels" : "length"] = g.length;
+        j[g.lengthInPixels ? "pixels" : "length"] = number(g.length);
         j["frames"] = g.frames;
         break;
     }
     case GestureKind::Circle:
         j["circle"] = pointJson(g.points[0]);
-        j[g.radiusInPixels ? "radius" : "radiusFrac"] = g.radius;
-        j["turns"] = g.turns;
+        j[g.radiusInPixels ? "radius" : "radiusFrac"] = number(g.radius);
+        j["turns"] = number(g.turns);
         j["direction"] = g.clockwise ? "cw" : "ccw";
-        if (g.startAngle != 0) j["startAngle"] = g.startAngle;
+        if (g.startAngle != 0) j["startAngle"] = number(g.startAngle);
         j["frames"] = g.frames;
         break;
     case GestureKind::Stroke:
@@ -420,7 +498,7 @@ json gestureJson(const ScriptGesture& g, bool inMulti, int index) {
         if (g.frames != 1) j["frames"] = g.frames;
         break;
     case GestureKind::Multi: {
-        json a = json::array();
+        ojson a = ojson::array();
         int i = 0;
         for (auto& m : g.members) {
             a.push_back(gestureJson(m, true, i));
@@ -447,33 +525,49 @@ int ScriptGesture::span() const {
     switch (kind) {
     case GestureKind::Tap:
     case GestureKind::Hold:
-    case GestureKind::Key: return frames + 1;
+    case GestureKind::Key:
+        return frames + 1;
     case GestureKind::Drag:
     case GestureKind::Swipe:
-    case GestureKind::Circle: return holdStart + frames + holdEnd + 2;
-    case GestureKind::Stroke: return int(points.size());
+    case GestureKind::Circle:
+        return holdStart + frames + holdEnd + 2;
+    case GestureKind::Stroke:
+        return int(points.size());
     case GestureKind::Multi: {
         int n = 0;
-        for (auto& m : members) n = std::max(n, m.delay + m.span());
+        for (auto& m : members)
+            n = std::max(n, m.delay + m.span());
         return n;
     }
     }
     return 1;
 }
 
-long long InputScript::secondsToFrames(double seconds) { return std::llround(seconds * kScriptFramesPerSecond); }
+long long InputScript::secondsToFrames(double seconds) {
+    // Beyond a few months of frames a wait means "forever"; the cap keeps the rounding defined.
+    return std::llround(std::clamp(seconds, 0.0, 1e7) * kScriptFramesPerSecond);
+}
 
 std::string InputScript::keyName(Key k) {
     switch (k) {
-    case Key::Escape: return "escape";
-    case Key::Space: return "space";
-    case Key::Return: return "return";
-    case Key::F1: return "f1";
-    case Key::Left: return "left";
-    case Key::Right: return "right";
-    case Key::Up: return "up";
-    case Key::Down: return "down";
-    case Key::Count: break;
+    case Key::Escape:
+        return "escape";
+    case Key::Space:
+        return "space";
+    case Key::Return:
+        return "return";
+    case Key::F1:
+        return "f1";
+    case Key::Left:
+        return "left";
+    case Key::Right:
+        return "right";
+    case Key::Up:
+        return "up";
+    case Key::Down:
+        return "down";
+    case Key::Count:
+        break;
     }
     return "escape";
 }
@@ -497,7 +591,8 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
 
 std::optional<InputScript> InputScript::parse(std::string_view text, const std::string& source,
                                               std::string& error) {
-    json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+    json root =
+        json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
     if (root.is_discarded()) {
         // Parse again with exceptions only to learn where it stopped; nothing leaves this function.
         try {
@@ -507,10 +602,13 @@ std::optional<InputScript> InputScript::parse(std::string_view text, const std::
         } catch (const json::parse_error& e) {
             size_t line = 1, col = 1;
             for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-                if (text[i] == '\n') ++line, col = 1;
-                else ++col;
+                if (text[i] == '\n')
+                    ++line, col = 1;
+                else
+                    ++col;
             }
-            error = source + ": /: invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(col);
+            error = source + ": /: invalid JSON at line " + std::to_string(line) + ", column " +
+                    std::to_string(col);
         }
         return std::nullopt;
     }
@@ -531,22 +629,44 @@ std::optional<InputScript> InputScript::parse(std::string_view text, const std::
 std::string InputScript::toJson() const {
     // One step per line keeps recorded scripts readable and diffable.
     std::string out = "{\n";
-    if (screenWidth_ > 0) out += "  \"screen\": [" + std::to_string(screenWidth_) + ", " + std::to_string(screenHeight_) + "],\n";
+    if (screenWidth_ > 0)
+        out +=
+            "  \"screen\": [" + std::to_string(screenWidth_) + ", " + std::to_string(screenHeight_) + "],\n";
     out += "  \"steps\": [";
     for (size_t i = 0; i < steps_.size(); ++i) {
         const ScriptStep& s = steps_[i];
-        json j;
+        ojson j;
         switch (s.kind) {
-        case StepKind::Gesture: j = gestureJson(s.gesture, false, 0); break;
-        case StepKind::WaitFrames: j = {{"waitFrames", s.frames}}; break;
-        case StepKind::WaitEvent: j = {{"waitEvent", s.name}}; break;
-        case StepKind::WaitScene: j = {{"waitScene", s.name}}; break;
-        case StepKind::WaitActive: j = {{"waitActive", s.name}}; break;
-        case StepKind::WaitUntil: j = {{"waitUntil", s.name}}; break;
-        case StepKind::Log: j = {{"log", s.name}}; break;
-        case StepKind::ExpectScene: j = {{"expectScene", s.name}}; break;
-        case StepKind::ExpectActive: j = {{"expectActive", s.name}}; break;
-        case StepKind::ExpectTrue: j = {{"expectTrue", s.name}}; break;
+        case StepKind::Gesture:
+            j = gestureJson(s.gesture, false, 0);
+            break;
+        case StepKind::WaitFrames:
+            j = ojson{{"waitFrames", s.frames}};
+            break;
+        case StepKind::WaitEvent:
+            j = ojson{{"waitEvent", s.name}};
+            break;
+        case StepKind::WaitScene:
+            j = ojson{{"waitScene", s.name}};
+            break;
+        case StepKind::WaitActive:
+            j = ojson{{"waitActive", s.name}};
+            break;
+        case StepKind::WaitUntil:
+            j = ojson{{"waitUntil", s.name}};
+            break;
+        case StepKind::Log:
+            j = ojson{{"log", s.name}};
+            break;
+        case StepKind::ExpectScene:
+            j = ojson{{"expectScene", s.name}};
+            break;
+        case StepKind::ExpectActive:
+            j = ojson{{"expectActive", s.name}};
+            break;
+        case StepKind::ExpectTrue:
+            j = ojson{{"expectTrue", s.name}};
+            break;
         }
         if (s.timeoutFrames > 0 && s.timeoutFrames != secondsToFrames(kDefaultTimeoutSeconds))
             j["timeout"] = double(s.timeoutFrames) / kScriptFramesPerSecond;

@@ -37,15 +37,15 @@ struct ScriptGesture {
     int holdEnd = 0;   // frames still at the end, before the release
     int delay = 0;     // frames after the start of a multi
     int finger = -1;   // -1: 0 alone, the member's index in a multi
-    Vector2 direction;          // swipe: a unit vector
-    float length = 0;           // swipe: a fraction of the screen side it runs along, or pixels
+    Vector2 direction; // swipe: a unit vector
+    float length = 0;  // swipe: a fraction of the screen side it runs along, or pixels
     bool lengthInPixels = false;
-    float radius = 0;           // circle: pixels, or a fraction of the shorter screen side
+    float radius = 0; // circle: pixels, or a fraction of the shorter screen side
     bool radiusInPixels = true;
     float turns = 1;
     bool clockwise = false;
-    float startAngle = 0;       // degrees, 0 to the right of the centre, counter-clockwise
-    bool cancel = false;        // stroke: the touch ends canceled
+    float startAngle = 0; // degrees, 0 to the right of the centre, counter-clockwise
+    bool cancel = false;  // stroke: the touch ends canceled
     Key key = Key::Escape;
     std::vector<ScriptGesture> members; // multi
 
@@ -84,7 +84,8 @@ public:
     // Reads a file; on failure returns nothing and sets `error` to "FILE: /json/path: reason".
     static std::optional<InputScript> load(const std::string& path, std::string& error);
     // `source` names the text in messages (a file name).
-    static std::optional<InputScript> parse(std::string_view text, const std::string& source, std::string& error);
+    static std::optional<InputScript> parse(std::string_view text, const std::string& source,
+                                            std::string& error);
 
     const std::string& source() const { return source_; }
     const std::vector<ScriptStep>& steps() const { return steps_; }

@@ -1,0 +1,15 @@
+#pragma once
+// Plays a candle lighting or going out where the candle stands; called from the candle's animations.
+#include "platform/scene/Component.h"
+
+#include <string>
+
+class CandleOneShotFMODEmitter : public engine::Component {
+public:
+    std::string turnOnSFX;
+    std::string turnOffSFX;
+
+    void PlayLitUpSound();
+    void PlayTurnOffSound();
+    void PlayCandleOneShot(const std::string& sfxPath);
+};

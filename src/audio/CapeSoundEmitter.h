@@ -1,0 +1,12 @@
+#pragma once
+// Plays the cape's flutter where the character stands; called from its animation.
+#include "platform/scene/Component.h"
+
+#include <string>
+
+class CapeSoundEmitter : public engine::Component {
+public:
+    std::string capeSFX;
+
+    void PlaySFX_Cape();
+};

@@ -1,0 +1,26 @@
+#pragma once
+// A screen text of the game (menus, the loading label). For now it carries the loading label's colour
+// operations: the label stays invisible until it pulses.
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+#include <string>
+
+namespace engine {
+struct Color;
+namespace ui {
+class Text;
+}
+} // namespace engine
+
+class UITextController : public engine::Component {
+public:
+    std::string id_text;
+    engine::Ref<engine::ui::Text> txt;
+
+    void Awake() override;
+
+    void ChangeColor(engine::Color newColor);
+    void ResetColor();
+    void PingPong();
+};
