@@ -56,9 +56,12 @@ struct Playground {
         wall("Left", {-12, 0, 0}, {1, 14});
         wall("Right", {12, 0, 0}, {1, 14});
         for (int i = 0; i < 100; ++i) {
-            SceneObject* o = place(e, "Body" + std::to_string(i), {-10.0f + (i % 20), -3.0f + (i / 20) * 1.2f, 0});
-            if (i % 2) o->AddComponent<CircleCollider2D>()->radius = 0.35f;
-            else o->AddComponent<BoxCollider2D>()->size = {0.6f, 0.6f};
+            SceneObject* o =
+                place(e, "Body" + std::to_string(i), {-10.0f + (i % 20), -3.0f + (i / 20) * 1.2f, 0});
+            if (i % 2)
+                o->AddComponent<CircleCollider2D>()->radius = 0.35f;
+            else
+                o->AddComponent<BoxCollider2D>()->size = {0.6f, 0.6f};
             auto* rb = o->AddComponent<Rigidbody2D>();
             rb->velocity = {static_cast<float>((i * 7) % 5) - 2.0f, 0};
         }
@@ -73,14 +76,16 @@ struct Playground {
                 sweepers.push_back(o);
             }
         }
-        for (int i = 0; i < 60; ++i) frame(); // let the pile settle into its working state
+        for (int i = 0; i < 60; ++i)
+            frame(); // let the pile settle into its working state
     }
 
     void frame() {
         float t = static_cast<float>(engine->time().time());
         for (size_t i = 0; i < sweepers.size(); ++i) {
             Vector3 p = sweepers[i]->transform().position();
-            sweepers[i]->transform().setPosition({p.x, -4.5f + 3.0f * std::sin(t * 2.0f + static_cast<float>(i)), 0});
+            sweepers[i]->transform().setPosition(
+                {p.x, -4.5f + 3.0f * std::sin(t * 2.0f + static_cast<float>(i)), 0});
         }
         engine->step();
     }
@@ -89,7 +94,8 @@ struct Playground {
 // One headless frame (1 or 2 fixed steps of 0.02 s) of the whole engine with the playground loaded.
 void BM_PhysicsFrame100Bodies20Triggers(benchmark::State& state) {
     Playground pg;
-    for (auto _ : state) pg.frame();
+    for (auto _ : state)
+        pg.frame();
     state.counters["bodies"] = pg.engine->physics().bodyCount();
     state.counters["triggerPairs"] = pg.engine->physics().triggerPairCount();
 }
@@ -99,7 +105,8 @@ BENCHMARK(BM_PhysicsFrame100Bodies20Triggers)->Unit(benchmark::kMicrosecond);
 void BM_PhysicsOverlapCircle(benchmark::State& state) {
     Playground pg;
     Physics2D& p = pg.engine->physics();
-    for (auto _ : state) benchmark::DoNotOptimize(p.OverlapCircleAll({0.5f, -4}, 0.1f));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(p.OverlapCircleAll({0.5f, -4}, 0.1f));
 }
 BENCHMARK(BM_PhysicsOverlapCircle)->Unit(benchmark::kMicrosecond);
 
@@ -107,7 +114,8 @@ BENCHMARK(BM_PhysicsOverlapCircle)->Unit(benchmark::kMicrosecond);
 void BM_PhysicsPickingRay(benchmark::State& state) {
     Playground pg;
     Physics2D& p = pg.engine->physics();
-    for (auto _ : state) benchmark::DoNotOptimize(p.Raycast({0.5f, -4, -10}, {0, 0, 1}));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(p.Raycast({0.5f, -4, -10}, {0, 0, 1}));
 }
 BENCHMARK(BM_PhysicsPickingRay)->Unit(benchmark::kMicrosecond);
 

@@ -1,11 +1,13 @@
 #include "app/App.h"
 
+#include "app/InputDrivers.h"
 #include "app/Validator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneManager.h"
 #include "platform/input/SdlEventSource.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/services/Device.h"
 
 #include <SDL.h>
@@ -63,7 +65,12 @@ int runWindow(const AppOptions& o, engine::Engine& eng) {
         std::fprintf(stderr, "velun: no window could be opened; try --headless\n");
         return kExitUsage;
     }
+    InputDrivers drivers(eng, o);
+    if (!drivers.ready()) return kExitDataError;
     if (!startScene(o, eng)) return kExitDataError;
+    eng.renderer().setPresentFrames(false);
+    eng.renderer().setDebugOverlay(o.debugOverlay);
+    bool overlay = o.debugOverlay;
     engine::SdlEventSource source(eng.input());
     auto resize = [&] {
         int ww = 0, wh = 0;
@@ -90,7 +97,8 @@ int runWindow(const AppOptions& o, engine::Engine& eng) {
                 source.handle(e);
         }
         Uint64 now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / freq;
+        // A stall (a dragged window, a breakpoint) does not turn into a jump of the game's time.
+        double dt = std::min(0.1, static_cast<double>(now - last) / freq);
         last = now;
         eng.step(dt);
         dev->present();
@@ -100,23 +108,59 @@ int runWindow(const AppOptions& o, engine::Engine& eng) {
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
         if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
     }
+    drivers.finish();
     eng.quit();
     return eng.scenes().dataErrors() > 0 ? kExitDataError : kExitOk;
 }
 
 int runHeadless(const AppOptions& o, engine::Engine& eng) {
+    InputDrivers drivers(eng, o);
+    if (!drivers.ready()) return kExitDataError;
+    for (const std::string& shot : o.screenshots) {
+        // PATH@FRAME, or PATH alone for the last frame of the run.
+        size_t at = shot.rfind('@');
+        long long frame = -1;
+        std::string path = shot;
+        if (at != std::string::npos && at + 1 < shot.size() &&
+            shot.find_first_not_of("0123456789", at + 1) == std::string::npos) {
+            frame = std::stoll(shot.substr(at + 1));
+            path = shot.substr(0, at);
+        }
+        if (frame < 0) frame = o.frames < 0 ? 300 : o.frames;
+        eng.renderer().requestScreenshot(path, frame);
+    }
+    eng.renderer().setDebugOverlay(o.debugOverlay);
     if (!startScene(o, eng)) return kExitDataError;
-    long long frames = o.frames < 0 ? 300 : o.frames;
+    // With a script or the monkey and no --frames, the run lasts until they end (within a generous cap).
+    bool driven = !o.input.empty() || o.monkey > 0 || o.autoplay;
+    long long frames = o.frames >= 0 ? o.frames : (driven ? 30LL * 60 * 60 : 300);
     int missingBefore = eng.scenes().missingScenes();
     long long n = 0;
+    int exitCode = kExitOk;
     for (; n < frames; ++n) {
+        drivers.beforeFrame();
         eng.step();
+        drivers.afterFrame();
+        if (!drivers.failure().empty()) {
+            std::printf("%s\n", drivers.failure().c_str());
+            exitCode = kExitWaitTimedOut;
+            ++n;
+            break;
+        }
         if (eng.scenes().missingScenes() > missingBefore && o.autoplay) {
+            std::printf("scene missing: %s\n", eng.scenes().lastMissingScene().c_str());
+            ++n;
+            break;
+        }
+        if (o.frames < 0 && drivers.done()) {
             ++n;
             break;
         }
     }
+    drivers.finish();
     std::printf("done: frames=%lld scene=%s\n", n, eng.scenes().activeSceneName().c_str());
+    eng.quit();
+    if (exitCode != kExitOk) return exitCode;
     if (eng.scenes().dataErrors() > 0) return kExitDataError;
     if (o.autoplay && eng.scenes().missingScenes() > missingBefore) return kExitDataError;
     return kExitOk;

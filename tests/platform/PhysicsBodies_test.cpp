@@ -50,7 +50,8 @@ TEST(PhysicsJoints, HingedRopeHangsAndItsLowerPartFallsWhenALinkIsCut) {
     rope.links.back()->velocity = {3, 0}; // a swing, so that the joints have work to do
     f.step(90);
     EXPECT_EQ(f.physics().jointCount(), 10);
-    for (int i = 0; i < 10; ++i) EXPECT_LE(distanceToHook(rope, i), 0.5f * (i + 0.5f) + 0.05f) << "link " << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_LE(distanceToHook(rope, i), 0.5f * (i + 0.5f) + 0.05f) << "link " << i;
     EXPECT_LT(rope.links.back()->transform().position().y, 1.0f); // hanging, not folded up
 
     float lowBefore = rope.links[9]->transform().position().y;
@@ -60,7 +61,8 @@ TEST(PhysicsJoints, HingedRopeHangsAndItsLowerPartFallsWhenALinkIsCut) {
     EXPECT_EQ(f.physics().jointCount(), 8);
     EXPECT_LT(rope.links[9]->transform().position().y, lowBefore - 3.0f);
     EXPECT_LT(rope.links[5]->transform().position().y, 5 - 0.5f * 5.5f - 2.0f);
-    for (int i = 0; i < 4; ++i) EXPECT_LE(distanceToHook(rope, i), 0.5f * (i + 0.5f) + 0.05f) << "link " << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_LE(distanceToHook(rope, i), 0.5f * (i + 0.5f) + 0.05f) << "link " << i;
 }
 
 TEST(PhysicsJoints, JointMadeAtRunTimeWithAFixedConnectedAnchor) {
@@ -138,10 +140,12 @@ uint64_t stateHash(Engine& e) {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const void* data, size_t n) {
         auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
     };
     std::vector<Transform*> stack;
-    for (SceneObject* r : e.world().roots()) stack.push_back(&r->transform());
+    for (SceneObject* r : e.world().roots())
+        stack.push_back(&r->transform());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
@@ -154,7 +158,8 @@ uint64_t stateHash(Engine& e) {
             float w[3] = {rb->velocity.x, rb->velocity.y, rb->angularVelocity};
             mix(w, sizeof w);
         }
-        for (Transform* c : t->children()) stack.push_back(c);
+        for (Transform* c : t->children())
+            stack.push_back(c);
     }
     return h;
 }

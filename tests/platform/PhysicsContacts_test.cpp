@@ -31,9 +31,11 @@ TEST(PhysicsTriggers, EnterAndExitForEveryNonDynamicPairing) {
     const TriggerCase cases[] = {
         {"static trigger, kinematic moved by transform", std::nullopt, Mover::Kinematic},
         {"kinematic trigger, kinematic moved by transform", RigidbodyType2D::Kinematic, Mover::Kinematic},
-        {"kinematic trigger, kinematic moved by velocity", RigidbodyType2D::Kinematic, Mover::KinematicByVelocity},
+        {"kinematic trigger, kinematic moved by velocity", RigidbodyType2D::Kinematic,
+         Mover::KinematicByVelocity},
         {"static trigger, plain collider moved by transform", std::nullopt, Mover::Transform},
-        {"kinematic trigger, plain collider moved by transform", RigidbodyType2D::Kinematic, Mover::Transform},
+        {"kinematic trigger, plain collider moved by transform", RigidbodyType2D::Kinematic,
+         Mover::Transform},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
@@ -41,7 +43,8 @@ TEST(PhysicsTriggers, EnterAndExitForEveryNonDynamicPairing) {
         auto* zone = f.box("Zone", {0, 0, 0}, {1, 1}, /*trigger=*/true);
         if (tc.triggerBody) PhysicsFixture::body(zone, *tc.triggerBody);
         auto* mover = f.box("Mover", {3, 0, 0}, {0.5f, 0.5f});
-        Rigidbody2D* rb = tc.mover == Mover::Transform ? nullptr : PhysicsFixture::body(mover, RigidbodyType2D::Kinematic);
+        Rigidbody2D* rb =
+            tc.mover == Mover::Transform ? nullptr : PhysicsFixture::body(mover, RigidbodyType2D::Kinematic);
         ContactLog* zoneLog = PhysicsFixture::log(zone);
         ContactLog* moverLog = PhysicsFixture::log(mover);
         f.step(3);
@@ -49,7 +52,8 @@ TEST(PhysicsTriggers, EnterAndExitForEveryNonDynamicPairing) {
 
         if (tc.mover == Mover::KinematicByVelocity) {
             rb->velocity = {-15, 0}; // 0.3 per fixed step: inside the zone within 6 steps
-            for (int i = 0; i < 10 && zoneLog->calls.empty(); ++i) f.step();
+            for (int i = 0; i < 10 && zoneLog->calls.empty(); ++i)
+                f.step();
             rb->velocity = {0, 0};
         } else {
             mover->transform().setPosition({0.5f, 0.2f, 0});
@@ -121,7 +125,8 @@ TEST(PhysicsCollisions, BallLandsOnGroundThenLeavesIt) {
     auto* ball = f.circle("Ball", {1, 3, 0}, 0.25f);
     Rigidbody2D* rb = PhysicsFixture::body(ball, RigidbodyType2D::Dynamic);
     ContactLog* ballLog = PhysicsFixture::log(ball);
-    for (int i = 0; i < 60 && ballLog->calls.empty(); ++i) f.step();
+    for (int i = 0; i < 60 && ballLog->calls.empty(); ++i)
+        f.step();
 
     ASSERT_EQ(ballLog->calls, (Calls{"CollisionEnter2D:Ground"}));
     ASSERT_EQ(groundLog->calls, (Calls{"CollisionEnter2D:Ball"}));

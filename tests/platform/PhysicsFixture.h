@@ -22,7 +22,10 @@ public:
     std::vector<std::string> calls;
     std::vector<engine::Collision2D> collisions;
     void OnTriggerEnter2D(engine::Collider2D& o) override { calls.push_back("TriggerEnter2D:" + o.name()); }
-    void OnTriggerStay2D(engine::Collider2D& o) override { ++stays; (void)o; }
+    void OnTriggerStay2D(engine::Collider2D& o) override {
+        ++stays;
+        (void)o;
+    }
     void OnTriggerExit2D(engine::Collider2D& o) override { calls.push_back("TriggerExit2D:" + o.name()); }
     void OnCollisionEnter2D(engine::Collision2D& c) override {
         calls.push_back("CollisionEnter2D:" + c.collider->name());
@@ -39,7 +42,8 @@ struct PhysicsFixture : EngineFixture {
     using EngineFixture::EngineFixture;
     engine::Physics2D& physics() { return engine->physics(); }
 
-    engine::SceneObject* object(const std::string& name, engine::Vector3 pos, engine::Transform* parent = nullptr) {
+    engine::SceneObject* object(const std::string& name, engine::Vector3 pos,
+                                engine::Transform* parent = nullptr) {
         engine::SceneObject* o = engine->world().CreateObject(name, parent);
         o->transform().setPosition(pos);
         return o;
@@ -66,7 +70,8 @@ struct PhysicsFixture : EngineFixture {
 
 inline std::vector<std::string> names(const std::vector<engine::Collider2D*>& cs) {
     std::vector<std::string> out;
-    for (auto* c : cs) out.push_back(c->name());
+    for (auto* c : cs)
+        out.push_back(c->name());
     return out;
 }
 

@@ -28,7 +28,8 @@ TEST(PhysicsPicking, NearestOfStackedCollidersWinsAndEachIsMetAtItsOwnDepth) {
     EXPECT_FLOAT_EQ(hit.distance, 11.0f);
 
     std::vector<std::string> order;
-    for (auto& h : p.RaycastAll(kCamera, kForward)) order.push_back(h.collider->name());
+    for (auto& h : p.RaycastAll(kCamera, kForward))
+        order.push_back(h.collider->name());
     EXPECT_EQ(order, (std::vector<std::string>{"Near", "Mid", "Far"}));
 
     // Switched off or moved away inside this call: the very next ray already sees it.

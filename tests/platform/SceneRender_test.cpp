@@ -375,3 +375,41 @@ TEST_F(SceneRenderTest, LinesAndWorldTextDraw) {
             dark += pixel(img, x, y)[0] < 100;
     EXPECT_EQ(dark, 0);
 }
+
+TEST(SceneRenderData, MaterialsAndRenderersReadStrictlyFromScenes) {
+    auto root = tempDir("render-data");
+    std::filesystem::create_directories(root / "scenes");
+    std::ofstream(root / "scenes" / "Good.json") << R"({ "scene": "Good", "objects": [
+        { "name": "Cam", "tag": "MainCamera", "components": [
+            { "type": "Camera", "orthographicSize": 3, "clearFlags": "Nothing", "targetTexture": "" },
+            { "type": "FadeEffect", "material": { "shader": "Fade", "_FadeProgress": 0.25,
+                                                  "_FadeColor": [1, 0, 0], "_CameraTextureToModify": "Far" } } ] },
+        { "name": "Shot", "components": [ { "type": "VirtualCamera", "priority": 12, "follow": "Target",
+                                             "followOffset": [1, 2], "blendTime": 0 } ] },
+        { "name": "Target", "position": [3, 3, 0] },
+        { "name": "Glyph", "components": [ { "type": "TextMesh", "text": "hi", "alignment": "Left",
+                                              "anchor": "Bottom", "sortingLayer": "Default", "sortingOrder": 3 } ] } ] })";
+    std::ofstream(root / "scenes" / "Bad.json") << R"({ "scene": "Bad", "objects": [
+        { "name": "Cam", "components": [ { "type": "FadeEffect", "material": { "_FadeProgress": true } } ] } ] })";
+    EngineFixture f(root.string());
+    ASSERT_TRUE(f->scenes().LoadSceneNow("Good"));
+    auto* fade = f->world().Find("Cam")->GetComponent<FadeEffect>();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->material.shader, "Fade");
+    EXPECT_FLOAT_EQ(fade->material.GetFloat("_FadeProgress"), 0.25f);
+    EXPECT_FLOAT_EQ(fade->material.GetColor("_FadeColor").r, 1);
+    EXPECT_EQ(fade->material.GetTexture("_CameraTextureToModify"), "Far");
+    EXPECT_EQ(f->world().Find("Cam")->GetComponent<Camera>()->clearFlags, CameraClearFlags::Nothing);
+    auto* text = f->world().Find("Glyph")->GetComponent<TextMesh>();
+    EXPECT_EQ(text->alignment, TextAlignment::Left);
+    EXPECT_EQ(text->sortingOrder, 3);
+    f.step();
+    EXPECT_EQ(f->world().Find("Shot")->transform().position(), Vector3(4, 5, 0));
+    EXPECT_EQ(f->world().Find("Cam")->transform().position(), Vector3(4, 5, 0));
+
+    EXPECT_FALSE(f->scenes().LoadSceneNow("Bad"));
+    EXPECT_EQ(
+        f->log().count("scenes/Bad.json: /objects/0/components/0/material/_FadeProgress: expected a number, "
+                       "a colour or a texture name, found"),
+        1u);
+}

@@ -21,6 +21,7 @@
 #include "platform/services/Device.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/Resources.h"
+#include "platform/ui/UiSystem.h"
 
 #include <nlohmann/json.hpp>
 
@@ -60,6 +61,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     physics_ = std::make_unique<Physics2D>(*this);
     animation_ = std::make_unique<AnimationSystem>(*this);
     renderer_ = std::make_unique<SceneRenderer>(*this, renderDevice_.get());
+    ui_ = std::make_unique<ui::UiSystem>(*this);
+    hooks_.afterInput = [this] { ui_->processInput(); };
+    renderer_->addOverlayPass([this](Painter& p) { ui_->draw(p, renderer_->text()); });
     loader_ = std::make_unique<SceneLoader>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
     hooks_.audio = [this] { audio_->update(time_->unscaledDeltaTime()); };
@@ -92,6 +96,7 @@ Engine::~Engine() {
     quit();
     // Objects go before the systems their components talk to.
     world_->clear();
+    ui_.reset();
     renderer_.reset();
     animation_.reset();
     physics_.reset();

@@ -26,9 +26,13 @@ class Layers;
 class Physics2D;
 class AnimationSystem;
 class SceneRenderer;
+class Painter;
 class RenderDevice;
 class AudioEngine;
 class EventTrace;
+namespace ui {
+class UiSystem;
+}
 class Predicates;
 
 // What the engine draws into.
@@ -81,6 +85,7 @@ public:
     Physics2D& physics() { return *physics_; }
     AnimationSystem& animation() { return *animation_; }
     SceneRenderer& renderer() { return *renderer_; }
+    ui::UiSystem& ui() { return *ui_; }
     AudioEngine& audio() { return *audio_; }
     EventTrace& events() { return *events_; }
     Predicates& predicates() { return *predicates_; }
@@ -130,6 +135,7 @@ private:
     std::unique_ptr<Physics2D> physics_;
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<SceneRenderer> renderer_;
+    std::unique_ptr<ui::UiSystem> ui_;
     std::unique_ptr<SceneLoader> loader_;
     std::unique_ptr<SceneManager> scenes_;
     FrameHooks hooks_;

@@ -4,7 +4,6 @@ namespace engine {
 
 void Time::beginFrame(double unscaledDelta) {
     if (unscaledDelta < 0) unscaledDelta = 0;
-    if (unscaledDelta > 0.1) unscaledDelta = 0.1; // a stall does not turn into a jump
     ++frame_;
     unscaledDelta_ = unscaledDelta;
     unscaledTime_ += unscaledDelta;

@@ -1,6 +1,6 @@
 #pragma once
-// Frame time, scaled and unscaled. Headless runs step exactly 1/30 s per frame; the window measures real
-// time, clamped, and is paced to the target frame rate. A time scale of 0 stops scaled time.
+// Frame time, scaled and unscaled. Headless runs step exactly 1/30 s per frame; the window loop measures
+// real time, clamps it, and paces frames to the target rate. A time scale of 0 stops scaled time.
 namespace engine {
 
 class Time {

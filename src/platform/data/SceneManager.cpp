@@ -30,6 +30,7 @@ bool SceneManager::accept(const std::string& name) {
     }
     if (!sceneExists(name)) {
         ++missing_;
+        lastMissing_ = name;
         engine_.log().error("scene missing: " + name);
         return false;
     }

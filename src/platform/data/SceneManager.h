@@ -30,6 +30,7 @@ public:
     const std::string& activeSceneName() const { return active_; }
     // How many loads named a scene that does not exist.
     int missingScenes() const { return missing_; }
+    const std::string& lastMissingScene() const { return lastMissing_; }
     int dataErrors() const { return dataErrors_; }
 
     // Called when a scene has become active (after its creation steps).
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<Pending> pending_;
     std::string active_;
     int missing_ = 0;
+    std::string lastMissing_;
     int dataErrors_ = 0;
     std::vector<std::function<void(const std::string&)>> listeners_;
 };

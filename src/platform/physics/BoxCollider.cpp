@@ -6,7 +6,9 @@
 
 namespace engine {
 
-VELUN_REGISTER_TYPE(BoxCollider, Collider3D) { type.field("size", &BoxCollider::size); }
+VELUN_REGISTER_TYPE(BoxCollider, Collider3D) {
+    type.field("size", &BoxCollider::size);
+}
 
 Bounds3D BoxCollider::worldBounds() const {
     const Transform& t = transform();

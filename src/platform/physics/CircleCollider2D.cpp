@@ -4,7 +4,9 @@
 
 namespace engine {
 
-VELUN_REGISTER_TYPE(CircleCollider2D, Collider2D) { type.field("radius", &CircleCollider2D::radius); }
+VELUN_REGISTER_TYPE(CircleCollider2D, Collider2D) {
+    type.field("radius", &CircleCollider2D::radius);
+}
 
 bool CircleCollider2D::describe(ColliderShape& out) const {
     out.circle = true;

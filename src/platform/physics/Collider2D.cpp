@@ -21,13 +21,19 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
     return nullptr;
 }
 
-bool Collider2D::OverlapPoint(Vector2 point) const { return engine().physics().colliderHolds(*this, point); }
+bool Collider2D::OverlapPoint(Vector2 point) const {
+    return engine().physics().colliderHolds(*this, point);
+}
 
 void Collider2D::Awake() {
     if (serial_ == 0) serial_ = engine().physics().nextSerial();
 }
 
-void Collider2D::OnEnable() { engine().physics().addCollider(*this); }
-void Collider2D::OnDisable() { engine().physics().removeCollider(*this); }
+void Collider2D::OnEnable() {
+    engine().physics().addCollider(*this);
+}
+void Collider2D::OnDisable() {
+    engine().physics().removeCollider(*this);
+}
 
 } // namespace engine

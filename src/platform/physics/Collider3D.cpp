@@ -32,7 +32,11 @@ bool Collider3D::overlaps(const Bounds3D& a, const Bounds3D& b) {
     return (q - s.center).sqrMagnitude() <= s.radius * s.radius;
 }
 
-void Collider3D::OnEnable() { engine().physics().volumes3D().add(*this); }
-void Collider3D::OnDisable() { engine().physics().volumes3D().remove(*this); }
+void Collider3D::OnEnable() {
+    engine().physics().volumes3D().add(*this);
+}
+void Collider3D::OnDisable() {
+    engine().physics().volumes3D().remove(*this);
+}
 
 } // namespace engine

@@ -5,10 +5,16 @@
 
 namespace engine {
 
-SceneObject* Collision2D::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
-Transform* Collision2D::transform() const { return collider ? &collider->transform() : nullptr; }
+SceneObject* Collision2D::gameObject() const {
+    return collider ? &collider->gameObject() : nullptr;
+}
+Transform* Collision2D::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
 
-RaycastHit2D::operator bool() const { return collider.get() != nullptr; }
+RaycastHit2D::operator bool() const {
+    return collider.get() != nullptr;
+}
 
 Rigidbody2D* RaycastHit2D::rigidbody() const {
     Collider2D* c = collider.get();

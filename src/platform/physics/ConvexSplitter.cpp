@@ -7,7 +7,9 @@ namespace engine {
 
 namespace {
 
-float cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float cross(Vector2 o, Vector2 a, Vector2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 bool segmentsCross(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
     float d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
@@ -27,8 +29,10 @@ std::vector<Vector2> joinAlongSharedEdge(const std::vector<Vector2>& a, const st
             if (!(b[j] == q && b[(j + 1) % nb] == p)) continue;
             std::vector<Vector2> joined;
             joined.reserve(na + nb - 2);
-            for (size_t k = 0; k < na; ++k) joined.push_back(a[(i + 1 + k) % na]);
-            for (size_t k = 2; k < nb; ++k) joined.push_back(b[(j + k) % nb]);
+            for (size_t k = 0; k < na; ++k)
+                joined.push_back(a[(i + 1 + k) % na]);
+            for (size_t k = 2; k < nb; ++k)
+                joined.push_back(b[(j + k) % nb]);
             return joined;
         }
     }
@@ -60,7 +64,8 @@ bool ConvexSplitter::split(const std::vector<Vector2>& outline, int maxCorners,
     std::vector<Vector2> poly;
     for (Vector2 p : outline)
         if (poly.empty() || !(poly.back() == p)) poly.push_back(p);
-    while (poly.size() > 1 && poly.front() == poly.back()) poly.pop_back();
+    while (poly.size() > 1 && poly.front() == poly.back())
+        poly.pop_back();
     if (poly.size() < 3) return false;
     float area = signedArea(poly);
     if (std::fabs(area) < 1e-9f) return false;
@@ -81,7 +86,8 @@ bool ConvexSplitter::split(const std::vector<Vector2>& outline, int maxCorners,
     // Ear clipping into triangles.
     std::vector<std::vector<Vector2>> pieces;
     std::vector<size_t> idx(n);
-    for (size_t i = 0; i < n; ++i) idx[i] = i;
+    for (size_t i = 0; i < n; ++i)
+        idx[i] = i;
     while (idx.size() > 3) {
         size_t m = idx.size();
         bool clipped = false;

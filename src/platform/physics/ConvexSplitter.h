@@ -10,7 +10,8 @@ namespace engine {
 class ConvexSplitter {
 public:
     // False when the outline has fewer than three distinct corners, no area, or crosses itself.
-    static bool split(const std::vector<Vector2>& outline, int maxCorners, std::vector<std::vector<Vector2>>& out);
+    static bool split(const std::vector<Vector2>& outline, int maxCorners,
+                      std::vector<std::vector<Vector2>>& out);
     static bool isConvex(const std::vector<Vector2>& poly);
     static float signedArea(const std::vector<Vector2>& poly);
 };

@@ -15,10 +15,18 @@ VELUN_REGISTER_TYPE(HingeJoint2D, Component) {
         .field("enableCollision", &HingeJoint2D::enableCollision);
 }
 
-float HingeJoint2D::jointAngle() const { return engine().physics().jointAngle(*this); }
-bool HingeJoint2D::isBuilt() const { return engine().physics().jointBuilt(*this); }
+float HingeJoint2D::jointAngle() const {
+    return engine().physics().jointAngle(*this);
+}
+bool HingeJoint2D::isBuilt() const {
+    return engine().physics().jointBuilt(*this);
+}
 
-void HingeJoint2D::OnEnable() { engine().physics().addJoint(*this); }
-void HingeJoint2D::OnDisable() { engine().physics().removeJoint(*this); }
+void HingeJoint2D::OnEnable() {
+    engine().physics().addJoint(*this);
+}
+void HingeJoint2D::OnDisable() {
+    engine().physics().removeJoint(*this);
+}
 
 } // namespace engine

@@ -102,7 +102,9 @@ bool shapesOverlap(const b2Shape* a, const b2Transform& xa, const b2Shape* b, co
     return out.distance <= ra + rb + 1e-6f;
 }
 
-bool inMask(int layer, int mask) { return layer >= 0 && layer < 32 && (static_cast<uint32_t>(mask) >> layer) & 1u; }
+bool inMask(int layer, int mask) {
+    return layer >= 0 && layer < 32 && (static_cast<uint32_t>(mask) >> layer) & 1u;
+}
 
 // Calls f on every live component of an object; a list of handles first, since a call may add or remove
 // components.
@@ -110,7 +112,8 @@ template <class F> void sendToObject(SceneObject& o, F&& f) {
     if (o.destroyPending()) return;
     std::vector<Ref<Component>> list;
     list.reserve(o.components().size());
-    for (auto& c : o.components()) list.emplace_back(c.get());
+    for (auto& c : o.components())
+        list.emplace_back(c.get());
     for (auto& r : list)
         if (Component* c = r.get(); c && !c->destroyPending()) f(*c);
 }
@@ -197,7 +200,6 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
     std::map<uint64_t, TriggerPair> triggerPairs;
     TriggerVolumes3D volumes;
     std::vector<b2Fixture*> scratch;
-    std::vector<Vector2> pointScratch;
     std::vector<float> keyScratch;
     ColliderShape shapeScratch;
 
@@ -217,7 +219,9 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
         return rb.slot_ ? rb.slot_->body : nullptr;
     }
 
-    static ColliderSlot* slotOf(b2Fixture* f) { return reinterpret_cast<ColliderSlot*>(f->GetUserData().pointer); }
+    static ColliderSlot* slotOf(b2Fixture* f) {
+        return reinterpret_cast<ColliderSlot*>(f->GetUserData().pointer);
+    }
 
     bool ignored(int la, int lb) const {
         if (la < 0 || la >= 32 || lb < 0 || lb >= 32) return false;
@@ -247,7 +251,8 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
         b2WorldManifold wm;
         contact->GetWorldManifold(&wm);
         int n = contact->GetManifold()->pointCount;
-        for (int i = 0; i < n; ++i) e.points.push_back({wm.points[i].x, wm.points[i].y});
+        for (int i = 0; i < n; ++i)
+            e.points.push_back({wm.points[i].x, wm.points[i].y});
         e.normal = {wm.normal.x, wm.normal.y};
         b2Vec2 at = n > 0 ? wm.points[0] : contact->GetFixtureA()->GetBody()->GetWorldCenter();
         b2Vec2 va = contact->GetFixtureA()->GetBody()->GetLinearVelocityFromWorldPoint(at);
@@ -287,9 +292,12 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
     // --- building
     static b2BodyType toB2(RigidbodyType2D t) {
         switch (t) {
-        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        default: return b2_staticBody;
+        case RigidbodyType2D::Dynamic:
+            return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        default:
+            return b2_staticBody;
         }
     }
 
@@ -395,7 +403,8 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
     }
 
     void destroyFixtures(ColliderSlot& s) {
-        for (b2Fixture* f : s.fixtures) f->GetBody()->DestroyFixture(f);
+        for (b2Fixture* f : s.fixtures)
+            f->GetBody()->DestroyFixture(f);
         s.fixtures.clear();
         s.keyValid = false;
         if (s.owner) s.owner->massDirty = true;
@@ -436,7 +445,8 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
             for (int j = i + 1; j < n; ++j)
                 if (b2DistanceSquared(v[i], v[j]) < kMinExtent * kMinExtent) return false;
         float area = 0;
-        for (int i = 0; i < n; ++i) area += b2Cross(v[i], v[(i + 1) % n]);
+        for (int i = 0; i < n; ++i)
+            area += b2Cross(v[i], v[(i + 1) % n]);
         return std::fabs(area) * 0.5f > kMinArea;
     }
 
@@ -476,7 +486,8 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
     }
 
     void wakeTouching(b2Body* body) {
-        for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+        for (b2ContactEdge* e = body->GetContactList(); e; e = e->next)
+            e->other->SetAwake(true);
     }
 
     void syncBody(BodySlot& s) {
@@ -505,7 +516,8 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
             s.angularWritten = rb.angularVelocity;
         }
         // Box2D keeps turning a body whose rotation is fixed if it was given a spin.
-        if (hasConstraint(rb.constraints, RigidbodyConstraints2D::FreezeRotation)) s.body->SetAngularVelocity(0);
+        if (hasConstraint(rb.constraints, RigidbodyConstraints2D::FreezeRotation))
+            s.body->SetAngularVelocity(0);
         s.body->SetGravityScale(rb.gravityScale);
         s.body->SetLinearDamping(rb.drag);
         s.body->SetAngularDamping(rb.angularDrag);
@@ -573,7 +585,8 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
         s.b2joint = nullptr;
         Vector3 worldAnchor = own->transform().TransformPoint(Vector3(j.anchor));
         if (j.autoConfigureConnectedAnchor)
-            j.connectedAnchor = target ? target->transform().InverseTransformPoint(worldAnchor).xy() : worldAnchor.xy();
+            j.connectedAnchor =
+                target ? target->transform().InverseTransformPoint(worldAnchor).xy() : worldAnchor.xy();
         Vector3 sa = own->transform().lossyScale();
         b2RevoluteJointDef def;
         def.bodyA = ownSlot->body;
@@ -598,14 +611,17 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
 
     void sync() {
         if (world.IsLocked()) return;
-        for (auto& b : bodies) syncBody(*b);
-        for (auto& c : colliders) syncCollider(*c);
+        for (auto& b : bodies)
+            syncBody(*b);
+        for (auto& c : colliders)
+            syncCollider(*c);
         structureDirty = false;
         for (auto& b : bodies) {
             if (b->freezeDirty) rebuildFreeze(*b);
             if (b->massDirty) applyMass(*b);
         }
-        for (auto& j : joints) syncJoint(*j);
+        for (auto& j : joints)
+            syncJoint(*j);
     }
 
     // --- after the step
@@ -615,6 +631,10 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
             BodySlot& s = *sp;
             if (!s.body) continue;
             Rigidbody2D& rb = *s.rb;
+            if (s.body->GetType() == b2_staticBody) {
+                s.moveTo = s.turnTo = false; // a static body only follows its transform
+                continue;
+            }
             if (s.moveTo || s.turnTo) {
                 b2Vec2 p = s.moveTo ? b2Vec2(s.moveTarget.x, s.moveTarget.y) : s.body->GetPosition();
                 float a = s.turnTo ? s.turnTarget : s.body->GetAngle();
@@ -623,7 +643,6 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
                 s.body->SetAngularVelocity(s.angularWritten * kDegToRad);
                 s.moveTo = s.turnTo = false;
             }
-            if (s.body->GetType() == b2_staticBody) continue;
             if (s.freezeJoint) holdFrozenAxes(s);
             b2Vec2 p = s.body->GetPosition();
             float a = s.body->GetAngle();
@@ -632,8 +651,10 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
                 Vector3 old = t.position();
                 t.setPosition({p.x, p.y, old.z});
                 Quaternion q = t.rotation();
-                if (q.x == 0 && q.y == 0) t.setRotation(Quaternion::Euler(0, 0, a * kRadToDeg));
-                else t.setRotation(Quaternion::AngleAxis((a - zAngle(q)) * kRadToDeg, Vector3::forward()) * q);
+                if (q.x == 0 && q.y == 0)
+                    t.setRotation(Quaternion::Euler(0, 0, a * kRadToDeg));
+                else
+                    t.setRotation(Quaternion::AngleAxis((a - zAngle(q)) * kRadToDeg, Vector3::forward()) * q);
                 s.transformPose = readPose(t);
                 s.bodyPos = p;
                 s.bodyAngle = a;
@@ -646,7 +667,8 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
         }
     }
 
-    // The freeze joint keeps the axis inside the solver, but a kinematic push can still shift it: put it back.
+    // The freeze joint keeps the axis inside the solver, but a kinematic push can still shift it: put it
+    // back.
     void holdFrozenAxes(BodySlot& s) {
         bool fx = hasConstraint(s.constraintsApplied, RigidbodyConstraints2D::FreezePositionX);
         bool fy = hasConstraint(s.constraintsApplied, RigidbodyConstraints2D::FreezePositionY);
@@ -670,7 +692,8 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
             c.rigidbody = other->attachedRigidbody();
             c.otherRigidbody = self->attachedRigidbody();
             c.relativeVelocity = vs - vo;
-            for (Vector2 p : e.points) c.contacts.push_back({p, normal});
+            for (Vector2 p : e.points)
+                c.contacts.push_back({p, normal});
             return c;
         };
         // A contact normal points from the other collider towards the one told.
@@ -693,9 +716,15 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
         auto send = [call](SceneObject& o, Collider2D& other) {
             sendToObject(o, [&](Component& c) {
                 switch (call) {
-                case TriggerCall::Enter: c.OnTriggerEnter2D(other); break;
-                case TriggerCall::Stay: c.OnTriggerStay2D(other); break;
-                case TriggerCall::Exit: c.OnTriggerExit2D(other); break;
+                case TriggerCall::Enter:
+                    c.OnTriggerEnter2D(other);
+                    break;
+                case TriggerCall::Stay:
+                    c.OnTriggerStay2D(other);
+                    break;
+                case TriggerCall::Exit:
+                    c.OnTriggerExit2D(other);
+                    break;
                 }
             });
         };
@@ -707,7 +736,8 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
         if (immediateCollisions.empty()) return;
         auto events = std::move(immediateCollisions);
         immediateCollisions.clear();
-        for (auto& e : events) deliverCollision(e);
+        for (auto& e : events)
+            deliverCollision(e);
     }
 
     std::map<uint64_t, TriggerPair> findTriggerPairs() {
@@ -737,8 +767,9 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
                                        g->GetBody()->GetTransform()))
                         continue;
                     bool sFirst = s.collider->serial() < t->collider->serial();
-                    found[key] = sFirst ? TriggerPair{Ref<Collider2D>(s.collider), Ref<Collider2D>(t->collider)}
-                                        : TriggerPair{Ref<Collider2D>(t->collider), Ref<Collider2D>(s.collider)};
+                    found[key] = sFirst
+                                     ? TriggerPair{Ref<Collider2D>(s.collider), Ref<Collider2D>(t->collider)}
+                                     : TriggerPair{Ref<Collider2D>(t->collider), Ref<Collider2D>(s.collider)};
                 }
             }
         }
@@ -746,8 +777,8 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
     }
 
     void dispatch() {
-        // Solid contacts: an exit followed by an enter of the same pair in one batch is a shape being rebuilt,
-        // not a parting.
+        // Solid contacts: an exit followed by an enter of the same pair in one batch is a shape being
+        // rebuilt, not a parting.
         auto events = std::move(pendingCollisions);
         pendingCollisions.clear();
         std::vector<bool> dropped(events.size(), false);
@@ -771,11 +802,14 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
         for (auto& [key, pair] : triggerPairs)
             if (!now.count(key)) exits.push_back(pair);
         for (auto& [key, pair] : now) {
-            if (triggerPairs.count(key)) stayKeys.push_back(key);
-            else enterKeys.push_back(key);
+            if (triggerPairs.count(key))
+                stayKeys.push_back(key);
+            else
+                enterKeys.push_back(key);
         }
         triggerPairs = std::move(now);
-        for (auto& p : exits) deliverTrigger(TriggerCall::Exit, p.a.get(), p.b.get());
+        for (auto& p : exits)
+            deliverTrigger(TriggerCall::Exit, p.a.get(), p.b.get());
         for (uint64_t key : enterKeys)
             if (auto it = triggerPairs.find(key); it != triggerPairs.end()) {
                 TriggerPair p = it->second;
@@ -819,16 +853,21 @@ Physics2D::~Physics2D() {
     hooks.beforeFixedStep = nullptr;
     hooks.physicsStep = nullptr;
     hooks.afterFixedStep = nullptr;
-    for (auto& c : impl_->colliders) c->collider->slot_ = nullptr;
-    for (auto& b : impl_->bodies) b->rb->slot_ = nullptr;
-    for (auto& j : impl_->joints) j->joint->slot_ = nullptr;
+    for (auto& c : impl_->colliders)
+        c->collider->slot_ = nullptr;
+    for (auto& b : impl_->bodies)
+        b->rb->slot_ = nullptr;
+    for (auto& j : impl_->joints)
+        j->joint->slot_ = nullptr;
 }
 
 Vector2 Physics2D::gravity() const {
     b2Vec2 g = impl_->world.GetGravity();
     return {g.x, g.y};
 }
-void Physics2D::setGravity(Vector2 g) { impl_->world.SetGravity(b2Vec2(g.x, g.y)); }
+void Physics2D::setGravity(Vector2 g) {
+    impl_->world.SetGravity(b2Vec2(g.x, g.y));
+}
 
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a >= 32 || b < 0 || b >= 32) {
@@ -836,20 +875,27 @@ void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
         return;
     }
     auto set = [&](int x, int y) {
-        if (ignore) impl_->ignore[x] |= 1u << y;
-        else impl_->ignore[x] &= ~(1u << y);
+        if (ignore)
+            impl_->ignore[x] |= 1u << y;
+        else
+            impl_->ignore[x] &= ~(1u << y);
     };
     set(a, b);
     set(b, a);
     // Contacts already made are filtered again at the next step.
     for (auto& c : impl_->colliders)
         if (c->layer == a || c->layer == b)
-            for (b2Fixture* f : c->fixtures) f->Refilter();
+            for (b2Fixture* f : c->fixtures)
+                f->Refilter();
 }
 
-bool Physics2D::GetIgnoreLayerCollision(int a, int b) const { return impl_->ignored(a, b); }
+bool Physics2D::GetIgnoreLayerCollision(int a, int b) const {
+    return impl_->ignored(a, b);
+}
 
-void Physics2D::syncTransforms() { impl_->sync(); }
+void Physics2D::syncTransforms() {
+    impl_->sync();
+}
 
 void Physics2D::simulate(float dt) {
     Impl& m = *impl_;
@@ -866,20 +912,28 @@ void Physics2D::simulate(float dt) {
     m.writeBack(dt);
 }
 
-void Physics2D::dispatchContacts() { impl_->dispatch(); }
+void Physics2D::dispatchContacts() {
+    impl_->dispatch();
+}
 
-TriggerVolumes3D& Physics2D::volumes3D() { return impl_->volumes; }
+TriggerVolumes3D& Physics2D::volumes3D() {
+    return impl_->volumes;
+}
 int Physics2D::bodyCount() const {
     int n = 0;
-    for (auto& b : impl_->bodies) n += b->body ? 1 : 0;
+    for (auto& b : impl_->bodies)
+        n += b->body ? 1 : 0;
     return n;
 }
 int Physics2D::jointCount() const {
     int n = 0;
-    for (auto& j : impl_->joints) n += j->b2joint ? 1 : 0;
+    for (auto& j : impl_->joints)
+        n += j->b2joint ? 1 : 0;
     return n;
 }
-int Physics2D::triggerPairCount() const { return static_cast<int>(impl_->triggerPairs.size()); }
+int Physics2D::triggerPairCount() const {
+    return static_cast<int>(impl_->triggerPairs.size());
+}
 
 // --- registration
 
@@ -890,8 +944,9 @@ void Physics2D::addCollider(Collider2D& c) {
     slot->collider = &c;
     c.slot_ = slot.get();
     auto& list = impl_->colliders;
-    auto at = std::lower_bound(list.begin(), list.end(), c.serial_,
-                               [](const std::unique_ptr<ColliderSlot>& s, unsigned v) { return s->collider->serial() < v; });
+    auto at = std::lower_bound(
+        list.begin(), list.end(), c.serial_,
+        [](const std::unique_ptr<ColliderSlot>& s, unsigned v) { return s->collider->serial() < v; });
     list.insert(at, std::move(slot));
 }
 
@@ -901,7 +956,8 @@ void Physics2D::removeCollider(Collider2D& c) {
     Impl& m = *impl_;
     bool wasImmediate = m.immediate;
     m.immediate = true;
-    for (b2Fixture* f : slot->fixtures) f->GetBody()->SetAwake(true);
+    for (b2Fixture* f : slot->fixtures)
+        f->GetBody()->SetAwake(true);
     m.destroyFixtures(*slot);
     if (slot->staticBody) {
         m.wakeTouching(slot->staticBody);
@@ -910,11 +966,12 @@ void Physics2D::removeCollider(Collider2D& c) {
     m.immediate = wasImmediate;
     c.slot_ = nullptr;
     auto& list = m.colliders;
-    list.erase(std::remove_if(list.begin(), list.end(), [slot](auto& s) { return s.get() == slot; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [slot](auto& s) { return s.get() == slot; }),
+               list.end());
     auto exits = m.takeTriggerPairsOf(c.serial());
-    if (wasImmediate) return; // the outer removal delivers
     m.flushImmediate();
-    for (auto& p : exits) m.deliverTrigger(Impl::TriggerCall::Exit, p.a.get(), p.b.get());
+    for (auto& p : exits)
+        m.deliverTrigger(Impl::TriggerCall::Exit, p.a.get(), p.b.get());
 }
 
 void Physics2D::addBody(Rigidbody2D& rb) {
@@ -946,7 +1003,8 @@ void Physics2D::removeBody(Rigidbody2D& rb) {
     m.immediate = wasImmediate;
     rb.slot_ = nullptr;
     auto& list = m.bodies;
-    list.erase(std::remove_if(list.begin(), list.end(), [slot](auto& s) { return s.get() == slot; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [slot](auto& s) { return s.get() == slot; }),
+               list.end());
     m.structureDirty = true;
     if (!wasImmediate) m.flushImmediate();
 }
@@ -965,19 +1023,21 @@ void Physics2D::removeJoint(HingeJoint2D& j) {
     if (slot->b2joint) impl_->world.DestroyJoint(slot->b2joint);
     j.slot_ = nullptr;
     auto& list = impl_->joints;
-    list.erase(std::remove_if(list.begin(), list.end(), [slot](auto& s) { return s.get() == slot; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [slot](auto& s) { return s.get() == slot; }),
+               list.end());
 }
 
 // --- bodies
-
 
 void Physics2D::applyForce(Rigidbody2D& rb, Vector2 force, const Vector2* at, bool impulse) {
     b2Body* b = impl_->liveBody(rb);
     if (!b || b->GetType() != b2_dynamicBody) return;
     b2Vec2 f(force.x, force.y);
     b2Vec2 p = at ? b2Vec2(at->x, at->y) : b->GetWorldCenter();
-    if (impulse) b->ApplyLinearImpulse(f, p, true);
-    else b->ApplyForce(f, p, true);
+    if (impulse)
+        b->ApplyLinearImpulse(f, p, true);
+    else
+        b->ApplyForce(f, p, true);
     if (impulse) {
         // The field shows the new velocity at once, as the body has it.
         b2Vec2 v = b->GetLinearVelocity();
@@ -1024,7 +1084,9 @@ float Physics2D::jointAngle(const HingeJoint2D& j) const {
     if (!j.slot_ || !j.slot_->b2joint) return 0;
     return static_cast<b2RevoluteJoint*>(j.slot_->b2joint)->GetJointAngle() * kRadToDeg;
 }
-bool Physics2D::jointBuilt(const HingeJoint2D& j) const { return j.slot_ && j.slot_->b2joint; }
+bool Physics2D::jointBuilt(const HingeJoint2D& j) const {
+    return j.slot_ && j.slot_->b2joint;
+}
 
 // --- queries
 
@@ -1037,7 +1099,8 @@ bool Physics2D::colliderHolds(const Collider2D& c, Vector2 point) {
     return false;
 }
 
-std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask) {
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                                int layerMask) {
     syncTransforms();
     std::vector<RaycastHit2D> hits;
     float len = direction.magnitude();
@@ -1093,8 +1156,8 @@ RaycastHit2D Physics2D::Raycast2D(Vector2 origin, Vector2 direction, float dista
         float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
             ColliderSlot* s = Physics2D::Impl::slotOf(f);
             if (!s || !inMask(s->layer, mask)) return -1;
-            bool better = fraction < bestFraction ||
-                          (fraction == bestFraction && best && s->collider->serial() < best->collider->serial());
+            bool better = fraction < bestFraction || (fraction == bestFraction && best &&
+                                                      s->collider->serial() < best->collider->serial());
             if (better) {
                 best = s;
                 bestFraction = fraction;
@@ -1147,7 +1210,8 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radiu
     }
     std::sort(found.begin(), found.end(),
               [](ColliderSlot* a, ColliderSlot* b) { return a->collider->serial() < b->collider->serial(); });
-    for (ColliderSlot* s : found) out.push_back(s->collider);
+    for (ColliderSlot* s : found)
+        out.push_back(s->collider);
     return out;
 }
 

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-VELUN_REGISTER_TYPE(PolygonCollider2D, Collider2D) { type.field("points", &PolygonCollider2D::points); }
+VELUN_REGISTER_TYPE(PolygonCollider2D, Collider2D) {
+    type.field("points", &PolygonCollider2D::points);
+}
 
 bool PolygonCollider2D::describe(ColliderShape& out) const {
     bool same = splitFor_.size() == points.size();
@@ -28,7 +30,8 @@ bool PolygonCollider2D::describe(ColliderShape& out) const {
     out.circle = false;
     out.pieces = pieces_;
     for (auto& piece : out.pieces)
-        for (Vector2& p : piece) p += offset;
+        for (Vector2& p : piece)
+            p += offset;
     return true;
 }
 

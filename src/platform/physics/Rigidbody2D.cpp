@@ -53,10 +53,18 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     engine().physics().applyTorque(*this, torque, mode == ForceMode2D::Impulse);
 }
 
-void Rigidbody2D::MovePosition(Vector2 target) { engine().physics().movePosition(*this, target); }
-void Rigidbody2D::MoveRotation(float degrees) { engine().physics().moveRotation(*this, degrees); }
+void Rigidbody2D::MovePosition(Vector2 target) {
+    engine().physics().movePosition(*this, target);
+}
+void Rigidbody2D::MoveRotation(float degrees) {
+    engine().physics().moveRotation(*this, degrees);
+}
 
-void Rigidbody2D::OnEnable() { engine().physics().addBody(*this); }
-void Rigidbody2D::OnDisable() { engine().physics().removeBody(*this); }
+void Rigidbody2D::OnEnable() {
+    engine().physics().addBody(*this);
+}
+void Rigidbody2D::OnDisable() {
+    engine().physics().removeBody(*this);
+}
 
 } // namespace engine

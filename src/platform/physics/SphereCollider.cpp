@@ -7,7 +7,9 @@
 
 namespace engine {
 
-VELUN_REGISTER_TYPE(SphereCollider, Collider3D) { type.field("radius", &SphereCollider::radius); }
+VELUN_REGISTER_TYPE(SphereCollider, Collider3D) {
+    type.field("radius", &SphereCollider::radius);
+}
 
 Bounds3D SphereCollider::worldBounds() const {
     const Transform& t = transform();

@@ -12,7 +12,8 @@ namespace {
 void tellEnter(SceneObject& o, Collider3D& other) {
     if (o.destroyPending()) return;
     std::vector<Ref<Component>> list;
-    for (auto& c : o.components()) list.emplace_back(c.get());
+    for (auto& c : o.components())
+        list.emplace_back(c.get());
     for (auto& r : list)
         if (Component* c = r.get(); c && !c->destroyPending()) c->OnTriggerEnter(other);
 }
@@ -25,8 +26,10 @@ void TriggerVolumes3D::add(Collider3D& c) {
 void TriggerVolumes3D::remove(Collider3D& c) {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
     for (auto it = inside_.begin(); it != inside_.end();) {
-        if (it->first.first == &c || it->first.second == &c) it = inside_.erase(it);
-        else ++it;
+        if (it->first.first == &c || it->first.second == &c)
+            it = inside_.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -35,7 +38,8 @@ void TriggerVolumes3D::step() {
     std::vector<std::pair<Ref<Collider3D>, Ref<Collider3D>>> entered;
     std::vector<Bounds3D> bounds;
     bounds.reserve(colliders_.size());
-    for (Collider3D* c : colliders_) bounds.push_back(c->worldBounds());
+    for (Collider3D* c : colliders_)
+        bounds.push_back(c->worldBounds());
     for (size_t i = 0; i < colliders_.size(); ++i)
         for (size_t j = i + 1; j < colliders_.size(); ++j) {
             Collider3D* a = colliders_[i];

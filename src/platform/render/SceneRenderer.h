@@ -23,6 +23,7 @@ class TextRenderer;
 class TextureCache;
 class Texture;
 class FontTable;
+class ImageEffect;
 class Camera;
 class Renderer;
 struct CameraView;
@@ -125,7 +126,7 @@ private:
     std::vector<std::string> sortingLayers_;
     std::vector<std::string> warned_;
     std::unordered_map<std::string, const Texture*> images_; // by resource path; null: failed to load
-    std::vector<class ImageEffect*> effects_;                // scratch for one camera
+    std::vector<ImageEffect*> effects_;                      // scratch for one camera
     long long serials_ = 0;
     int nextPassId_ = 1;
     int renderersDrawn_ = 0;

@@ -29,33 +29,12 @@ namespace {
 
 // The engine keeps the UI inside its after-input hook: the hook owns the system, and the system is found
 // again by the hook's type, so there is exactly one per engine and none anywhere global.
-struct UiInputHook {
-    std::shared_ptr<UiSystem> system;
-    std::function<void()> previous;
-    void operator()() const {
-        if (previous) previous();
-        system->processInput();
-    }
-};
-
 } // namespace
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
 UiSystem::~UiSystem() = default;
 
-UiSystem& UiSystem::of(Engine& engine) {
-    auto& hook = engine.hooks().afterInput;
-    if (auto* h = hook.target<UiInputHook>()) return *h->system;
-    UiInputHook installed{std::make_shared<UiSystem>(engine), std::move(hook)};
-    UiSystem& system = *installed.system;
-    // The pass holds the system weakly: the scene renderer may outlive it during the engine's shutdown.
-    std::weak_ptr<UiSystem> weak = installed.system;
-    engine.renderer().addOverlayPass([weak, &engine](Painter& painter) {
-        if (auto s = weak.lock()) s->draw(painter, engine.renderer().text());
-    });
-    hook = std::move(installed);
-    return system;
-}
+UiSystem& UiSystem::of(Engine& engine) { return engine.ui(); }
 
 void UiSystem::collect() {
     nodes_.clear();
