@@ -1,5 +1,6 @@
 #include "app/Validator.h"
 
+#include "platform/animation/AnimationSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/input/InputScript.h"
@@ -39,6 +40,18 @@ bool Validator::run(engine::Engine& engine) {
         engine.loader().validateTemplate(file.substr(0, file.size() - 5), errors);
         ++templates;
     }
+    // Animation clips and controllers ("*.controller.json") under Animations/, timelines under Timelines/.
+    int animations = 0;
+    for (const std::string& file : engine.resources().list("Animations", ".json")) {
+        std::string path = file.substr(0, file.size() - 5);
+        if (path.ends_with(".controller")) engine.animation().validateController(path, errors);
+        else engine.animation().validateClip(path, errors);
+        ++animations;
+    }
+    for (const std::string& file : engine.resources().list("Timelines", ".json")) {
+        engine.animation().validateTimeline(file.substr(0, file.size() - 5), errors);
+        ++animations;
+    }
     // Playthrough scripts, wherever --autoplay looks for them.
     std::vector<std::filesystem::path> scriptDirs{engine.resources().root() / "playthrough"};
     if (engine.resources().root() == std::filesystem::path(VELUN_DEFAULT_ASSETS))
@@ -54,8 +67,8 @@ bool Validator::run(engine::Engine& engine) {
         }
     }
     for (auto& e : errors) std::printf("%s\n", e.c_str());
-    std::printf("validate: %d scenes, %d templates, %d scripts, %zu errors\n", scenes, templates, scripts,
-                errors.size());
+    std::printf("validate: %d scenes, %d templates, %d animation files, %d scripts, %zu errors\n", scenes, templates,
+                animations, scripts, errors.size());
     return errors.empty();
 }
 

@@ -14,7 +14,8 @@ void OC_GroupElement::Start() {
 }
 
 void OC_GroupElement::Click_DoAction() {
-    if (StageBaseController* stage = StageBaseController::Instance.get()) stage->Click_GroupElementAction(this);
+    if (StageBaseController* stage = StageBaseController::Instance.get())
+        stage->Click_GroupElementAction(this);
 }
 
 bool OC_GroupElement::Drag_DoAction(engine::Collider2D*) {
@@ -23,7 +24,8 @@ bool OC_GroupElement::Drag_DoAction(engine::Collider2D*) {
 }
 
 void OC_GroupElement::Swipe_DoAction() {
-    if (StageBaseController* stage = StageBaseController::Instance.get()) stage->Swipe_GroupElementAction(this);
+    if (StageBaseController* stage = StageBaseController::Instance.get())
+        stage->Swipe_GroupElementAction(this);
 }
 
 void OC_GroupElement::ChangeColor(engine::Color newColor) {
@@ -79,7 +81,8 @@ engine::Routine OC_GroupElement::localMove(engine::Vector3 p, bool xOnly) {
             co_await engine::NextFrame{};
             co_return;
         }
-        transform().setLocalPosition(engine::Vector3::Lerp(l, p, followVelocity * engine().time().deltaTime()));
+        transform().setLocalPosition(
+            engine::Vector3::Lerp(l, p, followVelocity * engine().time().deltaTime()));
         co_await engine::NextFrame{};
     }
 }
