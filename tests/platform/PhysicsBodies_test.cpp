@@ -174,9 +174,9 @@ uint64_t runPlayground(int frames) {
 } // namespace
 
 TEST(PhysicsDeterminism, SameSceneSameStateBitForBit) {
-    // The fixture scene will also carry an animator later; its golden value then moves with it.
+    // The scene carries bodies, joints and an animator; a change to any of them moves the golden value.
     const uint64_t first = runPlayground(600);
     EXPECT_EQ(first, runPlayground(600));
-    constexpr uint64_t kGolden = 13577023685121225398ull;
+    constexpr uint64_t kGolden = 9391981038755375685ull;
     EXPECT_EQ(first, kGolden) << "state hash " << first;
 }
