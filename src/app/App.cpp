@@ -59,7 +59,7 @@ bool startScene(const AppOptions& o, engine::Engine& eng) {
 }
 
 // The window: SDL events become input, frames are paced to the target rate with the measured time.
-int runWindow(const AppOptions& o, engine::Engine& eng) {
+int runWindow(const AppOptions& o, engine::Engine& eng, Uint64 startTicks) {
     engine::RenderDevice* dev = eng.renderDevice();
     if (!dev || !dev->window()) {
         std::fprintf(stderr, "velun: no window could be opened; try --headless\n");
@@ -93,6 +93,8 @@ int runWindow(const AppOptions& o, engine::Engine& eng) {
             else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                                    e.window.event == SDL_WINDOWEVENT_RESIZED))
                 resize();
+            else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat)
+                eng.renderer().setDebugOverlay(overlay = !overlay);
             else
                 source.handle(e);
         }
@@ -100,9 +102,19 @@ int runWindow(const AppOptions& o, engine::Engine& eng) {
         // A stall (a dragged window, a breakpoint) does not turn into a jump of the game's time.
         double dt = std::min(0.1, static_cast<double>(now - last) / freq);
         last = now;
+        drivers.beforeFrame();
         eng.step(dt);
+        drivers.afterFrame();
         dev->present();
+        if (frames == 0)
+            eng.log().info("first frame presented " + std::to_string(SDL_GetTicks64() - startTicks) +
+                           " ms after start");
         ++frames;
+        if (!drivers.failure().empty()) {
+            std::printf("%s\n", drivers.failure().c_str());
+            drivers.finish();
+            return kExitWaitTimedOut;
+        }
         // Pace to the target frame rate; the next frame measures what really passed.
         double budget = 1.0 / std::max(1, eng.device().targetFrameRate());
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
@@ -169,6 +181,8 @@ int runHeadless(const AppOptions& o, engine::Engine& eng) {
 } // namespace
 
 int App::run(int argc, char** argv) {
+    // SDL's tick counter starts with the process's first SDL call: this one.
+    Uint64 startTicks = SDL_GetTicks64();
     AppOptions o;
     CLI::App cli{"Velun: a story told through touch puzzles."};
     cli.add_option("--scene", o.scene, "Scene to start in (exact name)");
@@ -219,7 +233,7 @@ int App::run(int argc, char** argv) {
         eo.render = engine::EngineRender::Headless;
     if (!eo.headless) {
         engine::SdlEventSource::disableSyntheticEvents();
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
             std::fprintf(stderr, "velun: no display (%s); try ./play --headless\n", SDL_GetError());
             return kExitUsage;
         }
@@ -227,7 +241,7 @@ int App::run(int argc, char** argv) {
     engine::Engine eng(eo);
     if (!o.log.empty()) eng.log().openFile(o.log);
     if (o.validate) return Validator::run(eng) ? kExitOk : kExitDataError;
-    return o.headless ? runHeadless(o, eng) : runWindow(o, eng);
+    return o.headless ? runHeadless(o, eng) : runWindow(o, eng, startTicks);
 }
 
 } // namespace velun

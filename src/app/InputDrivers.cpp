@@ -40,7 +40,8 @@ engine::InputPlayer::Locator makeLocator(engine::Engine& eng) {
 
 } // namespace
 
-InputDrivers::InputDrivers(engine::Engine& engine, const AppOptions& options) : engine_(engine), options_(options) {
+InputDrivers::InputDrivers(engine::Engine& engine, const AppOptions& options)
+    : engine_(engine), options_(options) {
     if (!options.input.empty()) {
         std::string err;
         auto script = engine::InputScript::load(options.input, err);
@@ -60,7 +61,9 @@ InputDrivers::InputDrivers(engine::Engine& engine, const AppOptions& options) : 
 InputDrivers::~InputDrivers() = default;
 
 // The playthrough of a scene: assets/playthrough/<scene>.json, else the tests' copy in the source tree.
-void InputDrivers::onSceneActivated(const std::string& scene) { pendingAutoplay_ = scene; }
+void InputDrivers::onSceneActivated(const std::string& scene) {
+    pendingAutoplay_ = scene;
+}
 
 void InputDrivers::beforeFrame() {
     if (!pendingAutoplay_.empty()) {
@@ -68,15 +71,18 @@ void InputDrivers::beforeFrame() {
         pendingAutoplay_.clear();
         autoplay_.reset();
         std::filesystem::path file;
-        if (auto p = engine_.resources().resolve("playthrough/" + scene + ".json")) file = *p;
-        else if (std::filesystem::exists(std::string(VELUN_SOURCE_DIR) + "/tests/playthrough/" + scene + ".json"))
+        if (auto p = engine_.resources().resolve("playthrough/" + scene + ".json"))
+            file = *p;
+        else if (std::filesystem::exists(std::string(VELUN_SOURCE_DIR) + "/tests/playthrough/" + scene +
+                                         ".json"))
             file = std::string(VELUN_SOURCE_DIR) + "/tests/playthrough/" + scene + ".json";
         if (!file.empty()) {
             std::string err;
             auto script = engine::InputScript::load(file.string(), err);
             if (script) {
                 engine_.log().info("autoplay: " + scene);
-                autoplay_ = std::make_unique<engine::InputPlayer>(engine_, std::move(*script), makeLocator(engine_));
+                autoplay_ =
+                    std::make_unique<engine::InputPlayer>(engine_, std::move(*script), makeLocator(engine_));
             } else {
                 failure_ = err;
             }
@@ -92,8 +98,10 @@ void InputDrivers::beforeFrame() {
 void InputDrivers::afterFrame() {
     if (recorder_) recorder_->observe();
     if (failure_.empty()) {
-        if (player_ && player_->failed()) failure_ = player_->failure();
-        else if (autoplay_ && autoplay_->failed()) failure_ = autoplay_->failure();
+        if (player_ && player_->failed())
+            failure_ = player_->failure();
+        else if (autoplay_ && autoplay_->failed())
+            failure_ = autoplay_->failure();
     }
 }
 

@@ -44,8 +44,10 @@ bool Validator::run(engine::Engine& engine) {
     int animations = 0;
     for (const std::string& file : engine.resources().list("Animations", ".json")) {
         std::string path = file.substr(0, file.size() - 5);
-        if (path.ends_with(".controller")) engine.animation().validateController(path, errors);
-        else engine.animation().validateClip(path, errors);
+        if (path.ends_with(".controller"))
+            engine.animation().validateController(path, errors);
+        else
+            engine.animation().validateClip(path, errors);
         ++animations;
     }
     for (const std::string& file : engine.resources().list("Timelines", ".json")) {
@@ -66,9 +68,10 @@ bool Validator::run(engine::Engine& engine) {
             ++scripts;
         }
     }
-    for (auto& e : errors) std::printf("%s\n", e.c_str());
-    std::printf("validate: %d scenes, %d templates, %d animation files, %d scripts, %zu errors\n", scenes, templates,
-                animations, scripts, errors.size());
+    for (auto& e : errors)
+        std::printf("%s\n", e.c_str());
+    std::printf("validate: %d scenes, %d templates, %d animation files, %d scripts, %zu errors\n", scenes,
+                templates, animations, scripts, errors.size());
     return errors.empty();
 }
 

@@ -8,15 +8,17 @@ void CameraFollowCamera::OnEnable() {
 }
 
 void CameraFollowCamera::FixedUpdate() {
-    engine::SceneObject* followedObject = camToFollow.get();
-    if (!followedObject) return;
-    const engine::Vector3 followed = followedObject->transform().position();
-    position.z = followed.z;
+    engine::SceneObject* followed = camToFollow.get();
+    if (!followed) return;
+    const engine::Vector3 target = followed->transform().position();
+    engine::Vector3 next = position;
+    next.z = target.z;
     if (axisToFollow == WhatAxisFollow::FollowYaxis)
-        position.y = followed.y;
+        next.y = target.y;
     else
-        position.x = followed.x;
-    transform().setPosition(position);
+        next.x = target.x;
+    position = next;
+    transform().setPosition(next);
 }
 
 using WhatAxisFollow = CameraFollowCamera::WhatAxisFollow;

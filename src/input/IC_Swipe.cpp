@@ -111,7 +111,8 @@ void IC_Swipe::Swipe_Fail(engine::Vector2 v) {
     // object shaking (and an up-only swipe keeps telling the player with its sound).
     if (v.magnitude() >= 0.00001f) return;
     if (allowedDirection == Direction::Up && !sfx_fail.empty())
-        if (FMODSoundManager* sound = FMODSoundManager::Instance.get()) sound->PlayOneShot(sfx_fail, {0, 0, 0});
+        if (FMODSoundManager* sound = FMODSoundManager::Instance.get())
+            sound->PlayOneShot(sfx_fail, {0, 0, 0});
     if (FailAnimation) FailAnimation();
 }
 
@@ -163,7 +164,8 @@ float IC_Swipe::EvaluateMovementCurve(float factor) const {
     for (size_t i = 1; i < movementCurve.size(); ++i) {
         const engine::Vector2 a = movementCurve[i - 1];
         const engine::Vector2 b = movementCurve[i];
-        if (factor <= b.x) return b.x > a.x ? engine::Mathf::Lerp(a.y, b.y, (factor - a.x) / (b.x - a.x)) : b.y;
+        if (factor <= b.x)
+            return b.x > a.x ? engine::Mathf::Lerp(a.y, b.y, (factor - a.x) / (b.x - a.x)) : b.y;
     }
     return movementCurve.back().y;
 }

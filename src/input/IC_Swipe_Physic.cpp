@@ -9,6 +9,8 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/SceneObject.h"
 
+#include <cmath>
+
 void IC_Swipe_Physic::Awake() {
     IC_Swipe::Awake();
     rigidBody = GetComponent<engine::Rigidbody2D>();
@@ -55,10 +57,12 @@ void IC_Swipe_Physic::Swipe_All(Direction) {
 }
 
 bool IC_Swipe_Physic::Inertia() {
-    time_inertia += 0.1f;
+    // Counted in whole steps: tenths summed in floats would drift past the 500th step.
+    time_inertia = 0.1f * static_cast<float>(std::lround(time_inertia / 0.1f) + 1);
     engine::Vector3 p = transform().position();
     colls.clear();
-    for (engine::Collider2D* c : engine().physics().OverlapCircleAll({p.x, p.y}, colliderRadius, collideLayer_id))
+    for (engine::Collider2D* c :
+         engine().physics().OverlapCircleAll({p.x, p.y}, colliderRadius, collideLayer_id))
         colls.emplace_back(c);
     for (const auto& ref : colls) {
         engine::Collider2D* c = ref.get();

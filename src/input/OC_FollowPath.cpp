@@ -1,6 +1,7 @@
 #include "input/OC_FollowPath.h"
 
 #include "core/StageBaseController.h"
+#include "input/IC_Swipe_PuzzlePiece.h"
 #include "input/InteractableController.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
@@ -11,11 +12,6 @@
 #include "platform/render/SpriteRenderer.h"
 
 #include <cmath>
-
-#if __has_include("input/IC_Swipe_PuzzlePiece.h")
-#include "input/IC_Swipe_PuzzlePiece.h"
-#define VELUN_HAS_PUZZLE_PIECE 1
-#endif
 
 namespace {
 
@@ -36,7 +32,8 @@ void OC_FollowPath::Awake() {
 void OC_FollowPath::FollowPath(const std::vector<IC_Swipe_PuzzlePiece*>& pieces) {
     std::vector<TileSource> tiles;
     tiles.reserve(pieces.size());
-#ifdef VELUN_HAS_PUZZLE_PIECE
+    // Each tile is read when the walker reaches it, so a tile that slid since the call is walked to where
+    // it is now.
     for (IC_Swipe_PuzzlePiece* piece : pieces) {
         engine::Ref<IC_Swipe_PuzzlePiece> ref(piece);
         tiles.push_back([ref]() -> std::optional<Tile> {
@@ -44,10 +41,6 @@ void OC_FollowPath::FollowPath(const std::vector<IC_Swipe_PuzzlePiece*>& pieces)
             return std::nullopt;
         });
     }
-#else
-    for (size_t i = 0; i < pieces.size(); ++i)
-        tiles.push_back([]() -> std::optional<Tile> { return std::nullopt; });
-#endif
     startWalk(std::move(tiles));
 }
 

@@ -46,8 +46,12 @@ public:
     }
     void Swipe_DoAction(IC_Swipe* ic) override { trace.push_back("arrived:" + ic->obj_name); }
     engine::Vector3 Swipe_Puzzle(IC_Swipe_PuzzlePiece* piece, Direction dir) override {
-        engine::Vector2 step{dir == Direction::Right ? 1.0f : dir == Direction::Left ? -1.0f : 0.0f,
-                             dir == Direction::Up ? 1.0f : dir == Direction::Down ? -1.0f : 0.0f};
+        engine::Vector2 step{dir == Direction::Right  ? 1.0f
+                             : dir == Direction::Left ? -1.0f
+                                                      : 0.0f,
+                             dir == Direction::Up     ? 1.0f
+                             : dir == Direction::Down ? -1.0f
+                                                      : 0.0f};
         engine::Vector2 cell = piece->gridLocation + step;
         if (cell.x < 0 || cell.y < 0 || cell.x >= piece->Width() || cell.y >= piece->Height())
             return piece->targetPosition; // against the grid's edge: it stays
@@ -112,7 +116,8 @@ struct Scene : velun::test::EngineFixture {
     }
     int shotsOf(const std::string& path) const {
         int n = 0;
-        for (const OneShot& s : shots) n += s.path == path;
+        for (const OneShot& s : shots)
+            n += s.path == path;
         return n;
     }
     SwipeSpyStage* stage = nullptr;

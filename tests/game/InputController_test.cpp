@@ -10,6 +10,9 @@
 #include "platform/core/Time.h"
 #include "platform/data/Registry.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputPlayer.h"
+#include "platform/input/InputScript.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/World.h"
 
 #include <gtest/gtest.h>
@@ -268,3 +271,24 @@ TEST(InputController, BackwardAnimationEventsWithoutAnimatorOrControllerAreSkipp
 }
 
 } // namespace
+
+// The same tap, played by an input script by object name through the main camera, as a bot plays it.
+TEST(InputController, AScriptedTapByObjectNamePressesAndRaises) {
+    Touch t;
+    std::string err;
+    auto script = engine::InputScript::parse(R"([ {"tap": {"object": "Front"}}, {"waitFrames": 2} ])", "tap.json", err);
+    ASSERT_TRUE(script) << err;
+    engine::InputPlayer player(*t, std::move(*script), [&t](const std::string& path) -> std::optional<engine::Vector2> {
+        engine::SceneObject* o = t->world().Find(path);
+        engine::Camera* cam = engine::Camera::main(*t);
+        if (!o || !cam) return std::nullopt;
+        engine::Vector3 s = cam->WorldToScreenPoint(o->transform().position());
+        return engine::Vector2(s.x, s.y);
+    });
+    for (int i = 0; i < 10 && !player.finished(); ++i) {
+        player.beforeFrame();
+        t.step();
+    }
+    EXPECT_FALSE(player.failed()) << player.failure();
+    EXPECT_EQ(t.trace, (std::vector<std::string>{"click:Front", "event:FrontBegin"}));
+}

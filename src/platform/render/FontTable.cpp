@@ -2,7 +2,6 @@
 
 #include "platform/core/Log.h"
 
-#include <SDL_ttf.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -163,11 +162,9 @@ private:
             std::error_code ec;
             if (!fs::is_regular_file(faces[i].file, ec)) continue;
             std::string at = path + "/" + std::to_string(i);
-            TTF_Font* font = TTF_OpenFontIndex(faces[i].file.c_str(), 12, faces[i].face);
-            if (!font)
-                return TableError{at, "cannot open face " + std::to_string(faces[i].face) + " of " +
-                                          faces[i].file + ": " + TTF_GetError()};
-            TTF_CloseFont(font);
+            if (auto problem = checkFace(faces[i].file, faces[i].face))
+                return TableError{at, "cannot open face " + std::to_string(faces[i].face) + " of " + faces[i].file +
+                                          ": " + *problem};
             chosen = faces[i];
             return std::nullopt;
         }
@@ -175,6 +172,28 @@ private:
         for (auto& f : faces)
             tried += (tried.empty() ? "" : ", ") + f.file;
         return TableError{path, "none of the font files exists: " + tried};
+    }
+
+    // Reads only the font's header: enough to know it is a font and holds the face, without loading it (a
+    // table names the large CJK collection eight times; opening each would cost a start-up).
+    static std::optional<std::string> checkFace(const std::string& file, int face) {
+        std::ifstream in(file, std::ios::binary);
+        unsigned char h[12] = {};
+        if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return "too short for a font file";
+        auto be32 = [&](int o) {
+            return (uint32_t(h[o]) << 24) | (uint32_t(h[o + 1]) << 16) | (uint32_t(h[o + 2]) << 8) | uint32_t(h[o + 3]);
+        };
+        uint32_t tag = be32(0);
+        if (tag == 0x74746366u) { // "ttcf": a collection
+            uint32_t count = be32(8);
+            if (static_cast<uint32_t>(face) >= count)
+                return "the collection holds " + std::to_string(count) + " faces";
+            return std::nullopt;
+        }
+        bool single = tag == 0x00010000u || tag == 0x4F54544Fu /* OTTO */ || tag == 0x74727565u /* true */;
+        if (!single) return std::string("not a TrueType or OpenType font");
+        if (face != 0) return std::string("the file holds a single face");
+        return std::nullopt;
     }
 
     std::string baseDir_;
@@ -210,14 +229,9 @@ bool FontTable::loadString(std::string_view text, const std::string& fileName, c
         return fail("/", std::string("invalid JSON: ") + e.what());
     }
 
-    // Opening fonts to check them needs the library up; the count is shared, so this never closes it under
-    // a renderer that already opened it.
-    bool ttfUp = TTF_Init() == 0;
-    if (!ttfUp) return fail("/", std::string("font library failed to start: ") + TTF_GetError());
     std::map<std::string, Entry, std::less<>> entries;
     std::string fallback;
     auto err = Reader(baseDir).read(root, entries, fallback);
-    TTF_Quit();
     if (err) return fail(err->path, err->reason);
 
     entries_ = std::move(entries);
