@@ -14,10 +14,7 @@
 #include "platform/services/Preferences.h"
 #include "presentation/UITextController.h"
 
-#if __has_include("input/CursorController.h")
 #include "input/CursorController.h"
-#define VELUN_HAS_CURSOR 1
-#endif
 
 engine::Ref<LevelManager> LevelManager::Instance;
 
@@ -28,9 +25,7 @@ constexpr const char* kFirstGameKey = "firtgameplayed0";
 
 // Whether the loading label should be drawn light: the cursor knows when the scene behind is black.
 bool backgroundIsBlack() {
-#ifdef VELUN_HAS_CURSOR
     if (auto* c = CursorController::Instance.get()) return c->isBackgroundBlack;
-#endif
     return false;
 }
 } // namespace

@@ -15,14 +15,8 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
 
-#if __has_include("input/IC_Swipe_PuzzlePiece.h")
-#include "input/IC_Swipe_PuzzlePiece.h"
-#define VELUN_HAS_SWIPE_PUZZLE_PIECE 1
-#endif
-#if __has_include("audio/MusicManager.h")
 #include "audio/MusicManager.h"
-#define VELUN_HAS_MUSIC_TABLE 1
-#endif
+#include "input/IC_Swipe_PuzzlePiece.h"
 
 engine::Ref<StageBaseController> StageBaseController::Instance;
 
@@ -55,9 +49,8 @@ void StageBaseController::startStageMusic() {
     bool menu = currentScene == "ChooseLevel";
     bool played = LevelManager::Instance && LevelManager::Instance->previousLevelHasBeenPlayed;
     if (!menu && !(stageMusicName != MusicName::None && played)) return;
-        // The music table arrives with the audio layer; until then a stage keeps its authored music path and
-        // plays nothing.
-#ifdef VELUN_HAS_MUSIC_TABLE
+    // The music table arrives with the audio layer; until then a stage keeps its authored music path and
+    // plays nothing.
     if (MusicManager* music = MusicManager::Instance.get()) {
         if (auto path = music->GetMusicString(stageMusicName)) stageMusic = *path;
         if (!skipStageMusicOnStart) {
@@ -67,7 +60,6 @@ void StageBaseController::startStageMusic() {
             music->PlayMusic(stageMusicName, source, true);
         }
     }
-#endif
 }
 
 // The default callbacks do nothing: each stage script overrides the ones its objects use.
@@ -94,9 +86,7 @@ void StageBaseController::ShaderEffectAction(const std::string&) {}
 engine::Vector3 StageBaseController::Swipe_Puzzle([[maybe_unused]] IC_Swipe_PuzzlePiece* ic_object,
                                                   Direction) {
     // The piece stays where its own logic put it.
-#ifdef VELUN_HAS_SWIPE_PUZZLE_PIECE
     if (ic_object) return ic_object->targetPosition;
-#endif
     return {};
 }
 

@@ -14,22 +14,13 @@
 
 // The cursor, its marker pool, the blade and the camera pan belong to stages that provide them; each call
 // below is made only when the component's class is part of the game and a live instance exists.
-#if __has_include("input/CursorController.h")
 #include "input/CursorController.h"
-#define VELUN_HAS_CURSOR 1
-#endif
-#if __has_include("input/CursorInputPoolController.h")
 #include "input/CursorInputPoolController.h"
-#define VELUN_HAS_CURSOR_POOL 1
-#endif
 #if __has_include("input/BladeTrailController.h")
 #include "input/BladeTrailController.h"
 #define VELUN_HAS_BLADE 1
 #endif
-#if __has_include("input/CameraMovementController.h")
 #include "input/CameraMovementController.h"
-#define VELUN_HAS_CAMERA_PAN 1
-#endif
 
 engine::Ref<InputController> InputController::Instance;
 
@@ -41,17 +32,13 @@ engine::Camera* heldCamera(engine::Engine& eng) {
     return engine::Camera::main(eng);
 }
 
-#ifdef VELUN_HAS_CURSOR
 CursorController* cursor() {
     return CursorController::Instance.get();
 }
-#endif
 
 void moveHitMarker([[maybe_unused]] engine::Vector3 p) {
-#ifdef VELUN_HAS_CURSOR
     if (CursorController* c = cursor())
         if (engine::SceneObject* marker = c->cursorHit.get()) marker->transform().setPosition(p);
-#endif
 }
 
 } // namespace
@@ -122,10 +109,8 @@ void InputController::HandleTouch() {
                 currentInputPhase = InputPhase::Held;
             } else if (allowPaneo) {
                 currentInputPhase = InputPhase::Pan;
-#ifdef VELUN_HAS_CAMERA_PAN
                 if (CameraMovementController* pan = CameraMovementController::Instance.get())
                     pan->lastPanPosition = screen;
-#endif
             } else if (allowNinjaCut) {
                 currentInputPhase = InputPhase::NinjaCut;
 #ifdef VELUN_HAS_BLADE
@@ -144,12 +129,10 @@ void InputController::HandleTouch() {
                 moveHitMarker(cursorHitPosition);
                 if (selected->Interacting()) selected->Input_Held(worldPoint(touchZero.position, 10));
             } else if (allowPaneo && currentInputPhase == InputPhase::Pan) {
-#ifdef VELUN_HAS_CAMERA_PAN
                 if (CameraMovementController* pan = CameraMovementController::Instance.get()) {
                     engine::Vector3 dir = pan->PanCamera(screen);
                     if (dir.magnitude() >= 0.00001f) lastDirectionPaned = dir;
                 }
-#endif
             } else if (allowNinjaCut && currentInputPhase == InputPhase::NinjaCut) {
 #ifdef VELUN_HAS_BLADE
                 if (BladeTrailController* blade = BladeTrailController::Instance.get())
@@ -167,7 +150,6 @@ void InputController::HandleTouch() {
 }
 
 void InputController::glide() {
-#ifdef VELUN_HAS_CAMERA_PAN
     CameraMovementController* pan = CameraMovementController::Instance.get();
     if (!allowPaneo || currentInputPhase == InputPhase::Pan || !pan || !(pan->panCurveTime > 0)) return;
     if (timePan >= timeToStopPan) {
@@ -178,7 +160,6 @@ void InputController::glide() {
         pan->StopPanCamera(lastDirectionPaned);
         timePan += 10 * engine().time().deltaTime();
     }
-#endif
 }
 
 bool InputController::SelectInteractableObject(engine::Vector3 position) {
@@ -223,31 +204,23 @@ void InputController::ResetInput() {
 void InputController::AllowInteraction() {
     if (allowInteraction) return;
     allowInteraction = true;
-#ifdef VELUN_HAS_CURSOR
     if (CursorController* c = cursor()) c->Activate();
-#endif
 }
 
 void InputController::AllowInteraction([[maybe_unused]] bool isBlackBackground) {
-#ifdef VELUN_HAS_CURSOR
     if (CursorController* c = cursor()) c->SetIsBlackBackgroundParameter(isBlackBackground);
-#endif
     AllowInteraction();
 }
 
 void InputController::AllowInteraction([[maybe_unused]] bool isBlackBackground, float timeToWait) {
-#ifdef VELUN_HAS_CURSOR
     if (CursorController* c = cursor()) c->SetIsBlackBackgroundParameter(isBlackBackground);
-#endif
     Invoke("AllowInteraction", timeToWait);
 }
 
 void InputController::DisableInteraction() {
     if (!allowInteraction) return;
     allowInteraction = false;
-#ifdef VELUN_HAS_CURSOR
     if (CursorController* c = cursor()) c->Desactivate();
-#endif
     if (LevelManager* lm = LevelManager::Instance.get()) lm->UpdateCursorAndControlInfo();
 }
 
@@ -255,29 +228,23 @@ void InputController::ResetInteraction() {
     allowNinjaCut = false;
     allowInteraction = false;
     allowPaneo = false;
-#ifdef VELUN_HAS_CURSOR
     if (CursorController* c = cursor()) c->StartDesactivated();
-#endif
 }
 
 void InputController::ShowCursorFeedback([[maybe_unused]] engine::Vector3 position,
                                          [[maybe_unused]] bool isTrueInteraction) {
-#ifdef VELUN_HAS_CURSOR_POOL
     if (CursorInputPoolController* pool = CursorInputPoolController::Instance.get()) {
         if (controlType == ControlType::Touch)
             pool->ShowCursorInputWithDot(position, isTrueInteraction);
         else
             pool->ShowCursorInput(position, isTrueInteraction);
     }
-#endif
 }
 
 void InputController::UpdateCursorInput([[maybe_unused]] engine::Vector2 position) {
-#ifdef VELUN_HAS_CURSOR_POOL
     if (CursorInputPoolController* pool = CursorInputPoolController::Instance.get();
         pool && isCursorInteracting)
         pool->UpdateCursorInput(engine::Vector3(position));
-#endif
 }
 
 VELUN_REGISTER_TYPE(InputController, engine::Component) {

@@ -9,10 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/Registry.h"
 
-#if __has_include("input/CursorController.h")
 #include "input/CursorController.h"
-#define VELUN_HAS_CURSOR 1
-#endif
 
 void InteractableController::Awake() {
     obj_name = gameObject().name();
@@ -127,9 +124,7 @@ void InteractableController::AnimationBackwards_ICDisappear(int id_state) {
 }
 
 void InteractableController::ChangeCursorFeedbackColor() {
-#ifdef VELUN_HAS_CURSOR
     if (CursorController* c = CursorController::Instance.get()) c->isBackgroundBlack = true;
-#endif
 }
 
 VELUN_REGISTER_TYPE(InteractableController, engine::Component) {

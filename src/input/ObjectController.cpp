@@ -15,10 +15,7 @@
 #include "input/IC_Drag.h"
 #define VELUN_HAS_IC_DRAG 1
 #endif
-#if __has_include("input/IC_Swipe.h")
 #include "input/IC_Swipe.h"
-#define VELUN_HAS_IC_SWIPE 1
-#endif
 #if __has_include("input/IC_Rotate.h")
 #include "input/IC_Rotate.h"
 #define VELUN_HAS_IC_ROTATE 1
@@ -72,23 +69,19 @@ bool ObjectController::Drag_DoAction(engine::Collider2D* other) {
 }
 
 void ObjectController::Swipe_DoAction() {
-#ifdef VELUN_HAS_IC_SWIPE
     if (auto* swipe = dynamic_cast<IC_Swipe*>(myIC.get())) {
         if (StageBaseController* stage = StageBaseController::Instance.get()) stage->Swipe_DoAction(swipe);
         return;
     }
-#endif
     engine().log().warn("ObjectController: Swipe_DoAction needs a swipe interactable on " + name());
 }
 
 void ObjectController::Swipe_DoAction([[maybe_unused]] Direction dir) {
-#ifdef VELUN_HAS_IC_SWIPE
     if (auto* swipe = dynamic_cast<IC_Swipe*>(myIC.get())) {
         if (StageBaseController* stage = StageBaseController::Instance.get())
             stage->Swipe_DoAction(swipe, dir);
         return;
     }
-#endif
     engine().log().warn("ObjectController: Swipe_DoAction needs a swipe interactable on " + name());
 }
 
