@@ -189,6 +189,22 @@ def piece_template(kind):
 # ---------------------------------------------------------------------------------------------------
 # The scene around a board.
 
+def glow(name, size, rgb, alpha, order, rings=5):
+    """A soft halo: rings of falling strength, so it fades out instead of ending on an edge. The object's
+    own sprite is the outermost ring; animations fade it as one."""
+    children = []
+    for i in range(1, rings):
+        f = 1 - i / rings
+        children.append({"name": "Ring_%d" % i, "position": [0, 0, -0.001 * i],
+                         "components": [{"type": "SpriteRenderer", "shape": "Circle",
+                                         "size": [round(size * f, 3)] * 2, "color": rgb + [alpha],
+                                         "sortingOrder": order}]})
+    return {"name": name, "position": [0, 0, 0.01],
+            "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [size, size],
+                            "color": rgb + [alpha], "sortingOrder": order}],
+            "children": children}
+
+
 def sky(rng):
     stars = []
     for i in range(46):
@@ -220,9 +236,7 @@ def sky(rng):
                  {"name": "Shadow", "position": [0.17, 0.1, -0.01],
                   "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [0.62, 0.62],
                                   "color": [0.03, 0.04, 0.11, 1], "sortingOrder": -84}]},
-                 {"name": "Glow", "position": [0, 0, 0.01],
-                  "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [1.5, 1.5],
-                                  "color": [0.99, 0.95, 0.82, 0.06], "sortingOrder": -86}]},
+                 glow("Glow", 1.7, [0.99, 0.95, 0.82], 0.05, -86),
              ]},
             {"name": "Hills", "position": [0, 0, 3],
              "components": [{"type": "SpriteRenderer", "shape": "Polygon", "sortingOrder": -80,
@@ -282,11 +296,15 @@ def lamp():
         ],
         "children": [
             {"name": "Halo", "position": [0, 0, 0.01],
-             "components": [{"type": "SpriteRenderer", "shape": "Ring", "size": [1.7, 1.7], "radius": 0.42,
-                             "color": [0.55, 0.45, 1, 0.55], "sortingOrder": -42}]},
-            {"name": "Glow", "position": [0, 0, 0.02],
-             "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [2.6, 2.6],
-                             "color": [0.45, 0.35, 0.95, 0.08], "sortingOrder": -43}]},
+             "components": [{"type": "SpriteRenderer", "shape": "Ring", "size": [1.25, 1.25], "radius": 0.56,
+                             "color": [0.62, 0.52, 1, 0.55], "sortingOrder": -42}]},
+            {"name": "Chain", "position": [0, 0, 0.03],
+             "components": [{"type": "SpriteRenderer", "shape": "Line", "path": [[0, 0.42], [0, 3.2]],
+                             "lineWidth": 0.025, "color": [0.42, 0.38, 0.6, 0.8], "sortingOrder": -44}]},
+            {"name": "Cap", "position": [0, 0.36, -0.01],
+             "components": [{"type": "SpriteRenderer", "shape": "RoundedRectangle", "size": [0.3, 0.14],
+                             "radius": 0.05, "color": [0.3, 0.26, 0.46, 1], "sortingOrder": -38}]},
+            glow("Glow", 2.8, [0.45, 0.35, 0.95], 0.07, -43),
             {"name": "Spark", "position": [0.12, 0.12, -0.01],
              "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [0.1, 0.1],
                              "color": [0.85, 0.8, 1, 0.7], "sortingOrder": -39}]},
@@ -301,9 +319,7 @@ def big_star():
         "position": [0.6, 2.85, 1],
         "components": [{"type": "SpriteRenderer", "shape": "Star", "points": 5, "size": [0.6, 0.6], "radius": 0.12,
                         "color": [1, 0.93, 0.62, 1], "sortingOrder": -30}],
-        "children": [{"name": "Glow", "position": [0, 0, 0.01],
-                      "components": [{"type": "SpriteRenderer", "shape": "Circle", "size": [1.4, 1.4],
-                                      "color": [1, 0.9, 0.55, 0.12], "sortingOrder": -31}]}],
+        "children": [glow("Glow", 1.6, [1, 0.9, 0.55], 0.1, -31)],
     }
 
 

@@ -24,6 +24,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 constexpr const char* kLevelPath = "Levels/RotationPieces/level_";
@@ -177,7 +180,7 @@ void SC_RotationPuzzle::LoadPuzzleColors(int) {
                          std::to_string(colors.size()) + " colours");
                 continue;
             }
-            const int value = d < 0 ? -1 : static_cast<int>(d);
+            const int value = static_cast<int>(std::max<long long>(d, std::numeric_limits<int>::min()));
             origialColors[static_cast<size_t>(r)][static_cast<size_t>(c)] = value;
             currentColors[static_cast<size_t>(r)][static_cast<size_t>(c)] = value;
             // The level's colour as the palette holds it, alpha included; ChangeColor is only for later.

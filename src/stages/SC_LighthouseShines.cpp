@@ -59,8 +59,8 @@ void SC_LighthouseShines::CheckConstelationDone() {
 
 void SC_LighthouseShines::FadeOutLighthouseWheelMusic() {
     if (FMODSoundManager* sound = FMODSoundManager::Instance.get())
-        sound->LerpParameter(stageMusic, "Hombre echado con estrellas", 100, 0, lightHouseWheelMusicFadeTime, 0,
-                             false, true);
+        sound->LerpParameter(stageMusic, "Hombre echado con estrellas", 100, 0, lightHouseWheelMusicFadeTime,
+                             0, false, true);
 }
 
 VELUN_REGISTER_TYPE(SC_LighthouseShines, StageBaseController) {

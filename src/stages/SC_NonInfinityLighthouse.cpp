@@ -23,7 +23,8 @@ void SC_NonInfinityLighthouse::Start() {
     if (InputController* input = InputController::Instance.get()) input->allowPaneo = true;
 
     WindowPuzzlesController* record = WindowPuzzlesController::Instance.get();
-    if (!record) engine().log().warn("SC_NonInfinityLighthouse: no window record; every visit looks like the first");
+    if (!record)
+        engine().log().warn("SC_NonInfinityLighthouse: no window record; every visit looks like the first");
     const int current = level();
     if (current == 2) Invoke("Trigger_SXF_RonsocoWalk2", 3.5f);
     if (current == 3) Invoke("Trigger_SXF_RonsocoWalk3", 3.5f);
@@ -64,7 +65,8 @@ void SC_NonInfinityLighthouse::closeWindowsWithoutPuzzle() {
 }
 
 void SC_NonInfinityLighthouse::Init_SubStage_Begin_FirstTime() {
-    if (WindowPuzzlesController* record = WindowPuzzlesController::Instance.get()) record->firtTimeStarted = false;
+    if (WindowPuzzlesController* record = WindowPuzzlesController::Instance.get())
+        record->firtTimeStarted = false;
     EventManager::StartListening("BeginCM", EventKey_CinematicManager::cmDone,
                                  EventListener::Bind(this, &SC_NonInfinityLighthouse::Delete_SubStage_Begin));
     EventManager::StartListening(
@@ -73,7 +75,8 @@ void SC_NonInfinityLighthouse::Init_SubStage_Begin_FirstTime() {
     CinematicManager* cm = CinematicManager::Instance.get();
     if (!cm || !director_begin) {
         // Without the opening the player would wait for ever: go straight to the tower.
-        engine().log().warn("SC_NonInfinityLighthouse: no opening cinematic to play; the tower opens at once");
+        engine().log().warn(
+            "SC_NonInfinityLighthouse: no opening cinematic to play; the tower opens at once");
         Delete_SubStage_Begin();
         Init_SubStage_NonInfLighthouse();
         return;
@@ -92,7 +95,8 @@ void SC_NonInfinityLighthouse::Init_SubStage_Begin_OtherTime() {
 }
 
 void SC_NonInfinityLighthouse::playOneShot(const std::string& path) {
-    if (FMODSoundManager* sound = FMODSoundManager::Instance.get()) sound->PlayOneShot(path, engine::Vector3());
+    if (FMODSoundManager* sound = FMODSoundManager::Instance.get())
+        sound->PlayOneShot(path, engine::Vector3());
 }
 
 void SC_NonInfinityLighthouse::Trigger_SXF_RonsocoWalk2() {
@@ -179,7 +183,10 @@ void SC_NonInfinityLighthouse::BeginPuzzleLevel() {
         engine().log().warn("SC_NonInfinityLighthouse: BeginPuzzleLevel with no window entered");
         return;
     }
-    nextLevel.Set("RotationPuzzle").Append(std::to_string(level())).Append(".").Append(std::to_string(oc->groupID));
+    nextLevel.Set("RotationPuzzle")
+        .Append(std::to_string(level()))
+        .Append(".")
+        .Append(std::to_string(oc->groupID));
     EndScene(nextLevel.ToString());
 }
 

@@ -31,7 +31,9 @@ struct Lighthouse : velun::test::EngineFixture {
     SC_NonInfinityLighthouse& visit() {
         EXPECT_TRUE(engine->scenes().LoadSceneNow("6_NonInfinityLighthouse"));
         if (FMODSoundManager* sound = FMODSoundManager::Instance.get())
-            sound->oneShotObserver = [this](const std::string& path, engine::Vector3) { oneShots.push_back(path); };
+            sound->oneShotObserver = [this](const std::string& path, engine::Vector3) {
+                oneShots.push_back(path);
+            };
         step();
         auto* stage = dynamic_cast<SC_NonInfinityLighthouse*>(StageBaseController::Instance.get());
         EXPECT_NE(stage, nullptr);
@@ -59,7 +61,8 @@ struct Lighthouse : velun::test::EngineFixture {
     }
     int count(const std::string& path) const {
         int n = 0;
-        for (const auto& p : oneShots) n += p == path;
+        for (const auto& p : oneShots)
+            n += p == path;
         return n;
     }
     // Enters a window on the first visit and comes back as after a won puzzle.
@@ -89,7 +92,9 @@ TEST(LighthouseStage, FirstVisitPlaysTheOpeningThenHandsTheTowerOver) {
     EXPECT_FALSE(opening) << "the opening is deleted before the tower is handed over";
     ASSERT_EQ(stage.subStages.size(), 1u);
     EXPECT_EQ(stage.subStages[0].get(), f->world().Find("Tower"));
-    EXPECT_EQ(f.count("event:/SFX/Lighthouse/RonsocoWalking2") + f.count("event:/SFX/Lighthouse/RonsocoWalking3"), 0);
+    EXPECT_EQ(f.count("event:/SFX/Lighthouse/RonsocoWalking2") +
+                  f.count("event:/SFX/Lighthouse/RonsocoWalking3"),
+              0);
     for (const char* c : {"Sky/C0", "Sky/C1", "Sky/C2", "Sky/C0_Idle", "Sky/C1_Idle", "Sky/C2_Idle"})
         EXPECT_FALSE(f.active(c)) << c;
 }
@@ -97,8 +102,8 @@ TEST(LighthouseStage, FirstVisitPlaysTheOpeningThenHandsTheTowerOver) {
 TEST(LighthouseStage, AWindowWhosePuzzleDoesNotExistCannotBeEntered) {
     Lighthouse f;
     f.visit();
-    EXPECT_TRUE(f->log().contains(
-        "window Window_Bad (elementID 9) opens RotationPuzzle1.7, which does not exist; it cannot be entered"));
+    EXPECT_TRUE(f->log().contains("window Window_Bad (elementID 9) opens RotationPuzzle1.7, which does not "
+                                  "exist; it cannot be entered"));
     EXPECT_FALSE(f.window("Window_Bad").activated);
     EXPECT_TRUE(f.window("Window_A").activated);
     ASSERT_GT(f.stepUntil([&] { return f.allowed(); }, 90), 0);
@@ -163,13 +168,13 @@ TEST(LighthouseStage, LaterVisitsComeBackWhereThePlayerStoodWithOneMoreConstella
 
     // Interaction after 1 s, the walking sound after 3.5 s.
     EXPECT_FALSE(f.allowed());
-    EXPECT_EQ(f.stepUntil([&] { return f.allowed(); }, 60), 28);
+    EXPECT_EQ(f.stepUntil([&] { return f.allowed(); }, 60), 29) << "frame 31, 30 frames after the start";
     f.window("Window_A").Click_DoAction(); // a dark window ignores the touch
     EXPECT_TRUE(f.allowed());
     EXPECT_EQ(record->openedWindows, std::vector<int>{4});
-    f.step(72);
+    f.step(74); // frame 105
     EXPECT_EQ(f.count("event:/SFX/Lighthouse/RonsocoWalking2"), 0);
-    f.step(2);
+    f.step(); // frame 106, 105 frames after the start
     EXPECT_EQ(f.count("event:/SFX/Lighthouse/RonsocoWalking2"), 1);
 
     // Third visit, with constellation 0 already recorded: it rests, constellation 1 appears.
@@ -229,12 +234,14 @@ TEST(ConstellationStage, TheCinematicStartsOnlyOnceEveryStarIsLitAndTheMusicFade
     EXPECT_FALSE(stage.isConstelationMechanicDone);
     EXPECT_FALSE(stage.director_constelationsDone->enabled());
     EXPECT_TRUE(f.allowed());
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.hasWon(i));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(f.hasWon(i));
 
     f.star(1).Click_DoAction();
     EXPECT_TRUE(stage.isConstelationMechanicDone);
     EXPECT_FALSE(f.allowed());
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(f.hasWon(i)) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(f.hasWon(i)) << i;
     EXPECT_TRUE(stage.director_constelationsDone->isPlaying());
 
     // The ramp is asked for when the 2 s cinematic has passed and takes 1 s.

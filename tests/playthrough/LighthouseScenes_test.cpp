@@ -1,0 +1,147 @@
+// The shipped lighthouse scenes: their music and sounds exist in the bank, later visits look as the story
+// says, and the autoplay and monkey runs of the game go where they should.
+#include "audio/MusicManager.h"
+#include "audio/StarLight_Lighthouse_EventEmiter.h"
+#include "audio/TowerSpark_Lighthouse_EventEmiter.h"
+#include "input/InteractableController.h"
+#include "input/OC_GroupElement.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/render/VirtualCamera.h"
+#include "stages/SC_LighthouseShines.h"
+#include "stages/SC_NonInfinityLighthouse.h"
+#include "stages/WindowPuzzlesController.h"
+#include "support/EngineFixture.h"
+#include "support/RunVelun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kAssets = std::string(VELUN_TEST_DATA) + "/../assets";
+
+struct Shipped : velun::test::EngineFixture {
+    Shipped() : velun::test::EngineFixture(kAssets) {}
+    bool active(const std::string& path) {
+        engine::SceneObject* o = engine->world().FindIncludingInactive(path);
+        return o && o->activeInHierarchy();
+    }
+};
+
+std::vector<std::string> sceneLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);)
+        if (l.rfind("scene: ", 0) == 0 || l.rfind("scene missing: ", 0) == 0) lines.push_back(l);
+    return lines;
+}
+
+int storedLevel(const std::filesystem::path& prefs) {
+    std::ifstream in(prefs);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
+    return j.is_object() && j.contains("level") ? j["level"].get<int>() : -1;
+}
+
+TEST(LighthouseScenes, EverySceneHasItsMusicAndEverySoundSlotASound) {
+    for (const char* scene : {"4_LighthouseShines", "6_NonInfinityLighthouse"}) {
+        SCOPED_TRACE(scene);
+        Shipped f;
+        ASSERT_TRUE(f->scenes().LoadSceneNow(scene));
+        auto* stage = StageBaseController::Instance.get();
+        ASSERT_NE(stage, nullptr);
+        auto music = MusicManager::Instance->GetMusicString(stage->stageMusicName);
+        ASSERT_TRUE(music.has_value());
+        EXPECT_TRUE(f->audio().hasEvent(*music));
+        EXPECT_TRUE(f->audio().hasEvent(stage->stageMusic)) << "the music a stage entered directly ramps";
+
+        std::vector<std::string> slots;
+        if (auto* s = dynamic_cast<SC_LighthouseShines*>(stage)) slots = {s->blackSpotSppearSFX};
+        if (auto* s = dynamic_cast<SC_NonInfinityLighthouse*>(stage))
+            slots = {s->windowEnterSFX, s->sfx_ronsocoWalking2, s->sfx_ronsocoWalking3};
+        std::vector<StarLight_Lighthouse_EventEmiter*> stars;
+        f->world().FindObjectsOfType(stars, true);
+        for (auto* e : stars)
+            slots.push_back(e->lightUpSFX);
+        std::vector<TowerSpark_Lighthouse_EventEmiter*> sparks;
+        f->world().FindObjectsOfType(sparks, true);
+        for (auto* e : sparks)
+            slots.push_back(e->sparkSFX);
+        EXPECT_FALSE(stars.empty());
+        for (const auto& path : slots)
+            EXPECT_TRUE(f->audio().hasEvent(path)) << "\"" << path << "\"";
+    }
+}
+
+TEST(LighthouseScenes, TheSecondVisitShowsTheEarnedConstellationAndKeepsTheUsedWindowDark) {
+    Shipped f;
+    ASSERT_TRUE(f->scenes().LoadSceneNow("6_NonInfinityLighthouse"));
+    f.step();
+    // As after the first puzzle, entered through the first window from a camera panned up the tower.
+    WindowPuzzlesController* record = WindowPuzzlesController::Instance.get();
+    ASSERT_NE(record, nullptr);
+    record->currentDificultyLevel = 2;
+    record->openedWindows = {1};
+    record->vcam_pos = engine::Vector3(0, 6, -10);
+    ASSERT_TRUE(f->scenes().LoadSceneNow("6_NonInfinityLighthouse"));
+    f.step();
+    auto* stage = dynamic_cast<SC_NonInfinityLighthouse*>(StageBaseController::Instance.get());
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->vcam_Tower->transform().position(), engine::Vector3(0, 6, -10));
+    EXPECT_TRUE(f.active("Sky/Constellation_0"));
+    EXPECT_FALSE(f.active("Sky/Constellation_0_Idle"));
+    EXPECT_FALSE(f.active("Sky/Constellation_1"));
+    EXPECT_FALSE(f.active("Opening"));
+    auto* w1 = f->world().Find("Tower/Window_1")->GetComponent<OC_GroupElement>();
+    EXPECT_FALSE(w1->activated);
+    EXPECT_EQ(w1->ic()->Anim()->GetCurrentStateName(), "Nothing");
+    auto* w2 = f->world().Find("Tower/Window_2")->GetComponent<OC_GroupElement>();
+    EXPECT_EQ(w2->ic()->Anim()->GetCurrentStateName(), "Lit");
+    f.step(90); // the constellation has appeared and shimmers on
+    EXPECT_EQ(f->world().Find("Sky/Constellation_0")->GetComponent<engine::Animator>()->GetCurrentStateName(),
+              "Shine");
+}
+
+TEST(LighthouseScenes, TheConstellationStagePlaysThroughIntoTheEye) {
+    auto prefs = velun::test::tempDir("lighthouse-4") / "prefs.json";
+    auto r = velun::test::runVelun("--headless --autoplay --scene 4_LighthouseShines --prefs '" +
+                                   prefs.string() + "'");
+    EXPECT_EQ(sceneLines(r.out),
+              (std::vector<std::string>{"scene: 4_LighthouseShines", "scene missing: 5_Eye"}))
+        << r.out << r.err;
+    EXPECT_EQ(storedLevel(prefs), 5);
+}
+
+TEST(LighthouseScenes, TheWindowsLeadThroughTheThreePuzzlesToTheBreakingLighthouse) {
+    for (const char* puzzle : {"RotationPuzzle1.1", "RotationPuzzle2.1", "RotationPuzzle3.1"})
+        if (!std::filesystem::exists(kAssets + "/scenes/" + puzzle + ".json"))
+            GTEST_SKIP() << puzzle << " is not in the assets yet";
+    auto prefs = velun::test::tempDir("lighthouse-6") / "prefs.json";
+    auto r = velun::test::runVelun("--headless --autoplay --scene 6_NonInfinityLighthouse --prefs '" +
+                                   prefs.string() + "'");
+    EXPECT_EQ(sceneLines(r.out),
+              (std::vector<std::string>{"scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle1.1",
+                                        "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle2.1",
+                                        "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1",
+                                        "scene missing: 8_LighthouseBreaking"}))
+        << r.out << r.err;
+    EXPECT_EQ(storedLevel(prefs), 7);
+}
+
+TEST(LighthouseScenes, RandomPlayOnTheTowerNeverBreaksTheGame) {
+    for (int seed : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(seed);
+        auto prefs = velun::test::tempDir("lighthouse-monkey") / "prefs.json";
+        auto r = velun::test::runVelun("--headless --monkey 5000 --seed " + std::to_string(seed) +
+                                       " --scene 6_NonInfinityLighthouse --prefs '" + prefs.string() + "'");
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    }
+}
+
+} // namespace
