@@ -2,8 +2,10 @@
 
 #include "app/InputDrivers.h"
 #include "app/Validator.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/data/SceneManager.h"
 #include "platform/input/SdlEventSource.h"
 #include "platform/render/RenderDevice.h"
@@ -149,10 +151,20 @@ int runHeadless(const AppOptions& o, engine::Engine& eng) {
     int missingBefore = eng.scenes().missingScenes();
     long long n = 0;
     int exitCode = kExitOk;
+    // Headless runs never sleep, except with a real audio device (SDL_AUDIODRIVER=disk): the device plays in
+    // real time, so the frames keep its pace and what it records matches the game.
+    bool paced = eng.audio().output() == engine::AudioEngine::Output::Device;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     for (; n < frames; ++n) {
+        Uint64 begin = SDL_GetPerformanceCounter();
         drivers.beforeFrame();
         eng.step();
         drivers.afterFrame();
+        if (paced) {
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - begin) / freq;
+            if (spent < engine::Time::kFixedFrame)
+                SDL_Delay(static_cast<Uint32>((engine::Time::kFixedFrame - spent) * 1000));
+        }
         if (!drivers.failure().empty()) {
             std::printf("%s\n", drivers.failure().c_str());
             exitCode = kExitWaitTimedOut;

@@ -1,6 +1,5 @@
 #include "puzzles/ColorSymbolBadge.h"
 
-#include "puzzles/SC_RotationPuzzle.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Registry.h"
 #include "platform/math/Quaternion.h"
@@ -8,6 +7,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/services/Preferences.h"
+#include "puzzles/SC_RotationPuzzle.h"
 
 #include <cmath>
 #include <vector>
@@ -70,7 +70,7 @@ void ColorSymbolBadge::ApplySymbol(engine::SpriteRenderer& sprite, int colorId, 
     case SC_RotationPuzzle::ColorID::Orange: {
         const float a = h, b = h * 0.34f;
         sprite.shape = Shape::Polygon;
-        sprite.path = {{-b, a}, {b, a}, {b, b}, {a, b}, {a, -b}, {b, -b},
+        sprite.path = {{-b, a}, {b, a},   {b, b},   {a, b},   {a, -b}, {b, -b},
                        {b, -a}, {-b, -a}, {-b, -b}, {-a, -b}, {-a, b}, {-b, b}};
         break;
     }

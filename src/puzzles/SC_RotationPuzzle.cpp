@@ -50,7 +50,8 @@ void SC_RotationPuzzle::Start() {
     const int key = engine().layers().find("Key");
     if (key < 0) {
         // Without the layer no connector point can meet another: the board stays open, nothing breaks.
-        engine().log().warn("SC_RotationPuzzle: no layer \"Key\" in Settings/Layers; connector points meet nothing");
+        engine().log().warn(
+            "SC_RotationPuzzle: no layer \"Key\" in Settings/Layers; connector points meet nothing");
         pointLayer = 0;
     } else {
         pointLayer = 1 << (key & 31);
@@ -158,8 +159,8 @@ void SC_RotationPuzzle::LoadPuzzleColors(int) {
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < w; ++c) {
             const int k = r * w + c;
-            OC_GroupElement* piece = k < static_cast<int>(puzzle.size()) ? puzzle[static_cast<size_t>(k)].get()
-                                                                         : nullptr;
+            OC_GroupElement* piece =
+                k < static_cast<int>(puzzle.size()) ? puzzle[static_cast<size_t>(k)].get() : nullptr;
             if (piece) {
                 piece->Y(r);
                 piece->X(c);
@@ -219,7 +220,8 @@ OC_GroupElement* SC_RotationPuzzle::NeighbourOf(engine::Transform& connector) co
     const bool wasEnabled = own->enabled();
     own->setEnabled(false);
     const engine::Vector3 p = connector.position();
-    std::vector<engine::Collider2D*> hits = engine().physics().OverlapCircleAll({p.x, p.y}, kPointRadius, pointLayer);
+    std::vector<engine::Collider2D*> hits =
+        engine().physics().OverlapCircleAll({p.x, p.y}, kPointRadius, pointLayer);
     own->setEnabled(wasEnabled);
     if (hits.empty()) return nullptr;
     for (engine::Transform* t = &hits.front()->transform(); t; t = t->parent())
@@ -320,7 +322,8 @@ void SC_RotationPuzzle::BFS_LookForNewGroup() {
             children.push_back(n);
             save.push_back(n);
             visited[static_cast<size_t>(r)][static_cast<size_t>(c)] = true;
-            currentColor = MixColor(currentColor, currentColors[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+            currentColor =
+                MixColor(currentColor, currentColors[static_cast<size_t>(r)][static_cast<size_t>(c)]);
         }
         if (p->transform().childCount() == hits + 1) {
             p->activated = true;
@@ -372,7 +375,8 @@ void SC_RotationPuzzle::CheckPuzzleState() {
     if (!considerWinningConditions) {
         // A cell without a piece was reported at load and does not hold the board back.
         for (int k = 0; k < cells && k < static_cast<int>(puzzle.size()); ++k)
-            if (OC_GroupElement* piece = puzzle[static_cast<size_t>(k)].get(); piece && !piece->activated) return;
+            if (OC_GroupElement* piece = puzzle[static_cast<size_t>(k)].get(); piece && !piece->activated)
+                return;
         Win();
         return;
     }
@@ -382,8 +386,8 @@ void SC_RotationPuzzle::CheckPuzzleState() {
         for (int c = 0; c < width; ++c) {
             const int k = r * width + c;
             const int v = currentColors[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            OC_GroupElement* piece = k < static_cast<int>(puzzle.size()) ? puzzle[static_cast<size_t>(k)].get()
-                                                                         : nullptr;
+            OC_GroupElement* piece =
+                k < static_cast<int>(puzzle.size()) ? puzzle[static_cast<size_t>(k)].get() : nullptr;
             if ((v == wanted || v == 0 || v == -1) && piece && piece->activated) ++count;
         }
     if (count >= cells - 1) Win();
@@ -450,20 +454,16 @@ void SC_RotationPuzzle::OnLightLampDissapear() {
 
 void SC_RotationPuzzle::OnLightLampDissapearCompleted() {
     if (FMODSoundManager* sound = FMODSoundManager::Instance.get())
-        sound->LerpParameter(blackLightAppearSFX, "Vuelves al faro infinito", 100, 0, lightlampDissapearFadeOutTime,
-                             0, true, true);
+        sound->LerpParameter(blackLightAppearSFX, "Vuelves al faro infinito", 100, 0,
+                             lightlampDissapearFadeOutTime, 0, true, true);
 }
 
-[[maybe_unused]] static const bool velunRegisteredColorID =
-    engine::Registry::addStatic([](engine::Registry& r) {
-        r.enumeration<SC_RotationPuzzle::ColorID>("ColorID", {{"None", 0},
-                                                               {"Blue", 1},
-                                                               {"Red", 2},
-                                                               {"Purple", 3},
-                                                               {"Yellow", 4},
-                                                               {"Green", 5},
-                                                               {"Orange", 6}});
-    });
+[[maybe_unused]] static const bool velunRegisteredColorID = engine::Registry::addStatic([](engine::Registry&
+                                                                                               r) {
+    r.enumeration<SC_RotationPuzzle::ColorID>(
+        "ColorID",
+        {{"None", 0}, {"Blue", 1}, {"Red", 2}, {"Purple", 3}, {"Yellow", 4}, {"Green", 5}, {"Orange", 6}});
+});
 
 VELUN_REGISTER_TYPE(SC_RotationPuzzle, StageBaseController) {
     type.field("director_starAppears", &SC_RotationPuzzle::director_starAppears)

@@ -89,7 +89,9 @@ struct Game : velun::test::EngineFixture {
     }
     void observeOneShots() {
         if (FMODSoundManager* sound = FMODSoundManager::Instance.get())
-            sound->oneShotObserver = [this](const std::string& path, engine::Vector3) { oneShots.push_back(path); };
+            sound->oneShotObserver = [this](const std::string& path, engine::Vector3) {
+                oneShots.push_back(path);
+            };
     }
     size_t heard(const std::string& path) const { return std::count(oneShots.begin(), oneShots.end(), path); }
     std::vector<std::string> oneShots;
@@ -122,7 +124,8 @@ TEST(RotationPuzzleScenes, EveryLevelIsSolvedByTheTapsItsFileStores) {
 
         // The board starts unsolved and is solved exactly by its last tap.
         int remaining = 0;
-        for (int t : level.taps) remaining += t;
+        for (int t : level.taps)
+            remaining += t;
         ASSERT_GT(remaining, 0);
         for (size_t k = 0; k < level.taps.size(); ++k)
             for (int t = 0; t < level.taps[k]; ++t) {
@@ -132,7 +135,8 @@ TEST(RotationPuzzleScenes, EveryLevelIsSolvedByTheTapsItsFileStores) {
             }
         EXPECT_TRUE(stage->win);
         EXPECT_GE(stage->completedGroups, 1);
-        for (const auto& piece : stage->puzzle) EXPECT_TRUE(piece->activated) << piece->name();
+        for (const auto& piece : stage->puzzle)
+            EXPECT_TRUE(piece->activated) << piece->name();
     }
 }
 
@@ -179,7 +183,8 @@ TEST(RotationPuzzleScenes, WinningTheLastPuzzleClosesTheRecordAndStoresTheProgre
     FMODSoundManager::Instance->SetParameter(stage->stageMusic, "Entras a las tuberías", 0);
     const Level level = readLevel(3);
     for (size_t k = 0; k < level.taps.size(); ++k)
-        for (int t = 0; t < level.taps[k]; ++t) stage->Click_GroupElementAction(stage->puzzle[k].get());
+        for (int t = 0; t < level.taps[k]; ++t)
+            stage->Click_GroupElementAction(stage->puzzle[k].get());
     ASSERT_TRUE(stage->win);
     EXPECT_EQ(record->currentDificultyLevel, 4);
     EXPECT_EQ(stage->nextScene, "8_LighthouseBreaking");
@@ -210,7 +215,8 @@ TEST(RotationPuzzleScenes, APuzzleOfTheRunStoresNoProgressAndReturnsToTheLightho
     g.step(20);
     const Level level = readLevel(1);
     for (size_t k = 0; k < level.taps.size(); ++k)
-        for (int t = 0; t < level.taps[k]; ++t) stage->Click_GroupElementAction(stage->puzzle[k].get());
+        for (int t = 0; t < level.taps[k]; ++t)
+            stage->Click_GroupElementAction(stage->puzzle[k].get());
     ASSERT_TRUE(stage->win);
     EXPECT_EQ(record->currentDificultyLevel, 2);
     EXPECT_TRUE(stage->nextScene.empty());
@@ -244,7 +250,8 @@ TEST(RotationPuzzleScenes, EverySoundSlotIsAnEventOfTheBankThatIsHeard) {
         std::vector<float> mix(2 * 48000 / 2);
         offline.render(mix.data(), 48000 / 4);
         float peak = 0;
-        for (float s : mix) peak = std::max(peak, std::fabs(s));
+        for (float s : mix)
+            peak = std::max(peak, std::fabs(s));
         EXPECT_GT(peak, 1e-3f);
         offline.stop(h, engine::StopMode::Immediate);
         offline.release(h);
@@ -257,7 +264,8 @@ TEST(RotationPuzzleScenes, EverySoundSlotIsAnEventOfTheBankThatIsHeard) {
     const Level level = readLevel(1);
     int taps = 0;
     for (size_t k = 0; k < level.taps.size(); ++k)
-        for (int t = 0; t < level.taps[k]; ++t, ++taps) stage->Click_GroupElementAction(stage->puzzle[k].get());
+        for (int t = 0; t < level.taps[k]; ++t, ++taps)
+            stage->Click_GroupElementAction(stage->puzzle[k].get());
     ASSERT_TRUE(stage->win);
     EXPECT_EQ(g.heard(stage->pieceTurnSound), static_cast<size_t>(taps));
     g.step(62);

@@ -45,7 +45,9 @@ struct Board : velun::test::EngineFixture {
         if (beforeStart) beforeStart(*stage);
         step();
         if (FMODSoundManager* sound = FMODSoundManager::Instance.get())
-            sound->oneShotObserver = [this](const std::string& path, engine::Vector3) { oneShots.push_back(path); };
+            sound->oneShotObserver = [this](const std::string& path, engine::Vector3) {
+                oneShots.push_back(path);
+            };
     }
     OC_GroupElement* piece(int k) { return stage->puzzle[static_cast<size_t>(k)].get(); }
     void tap(int k) { stage->Click_GroupElementAction(piece(k)); }
@@ -55,9 +57,12 @@ struct Board : velun::test::EngineFixture {
     }
     float angle(int k) { return piece(k)->transform().eulerAngles().z; }
     int current(int k) {
-        return stage->currentColors[static_cast<size_t>(k / stage->width)][static_cast<size_t>(k % stage->width)];
+        return stage
+            ->currentColors[static_cast<size_t>(k / stage->width)][static_cast<size_t>(k % stage->width)];
     }
-    size_t sounds(const std::string& path) const { return std::count(oneShots.begin(), oneShots.end(), path); }
+    size_t sounds(const std::string& path) const {
+        return std::count(oneShots.begin(), oneShots.end(), path);
+    }
 
     SC_RotationPuzzle* stage = nullptr;
     std::vector<std::string> oneShots;
@@ -116,7 +121,8 @@ TEST(RotationPuzzle, ClosingAGroupColoursEveryMemberWithTheMix) {
             EXPECT_EQ(b.piece(i)->groupID, 1) << i;
             EXPECT_TRUE(b.piece(i)->activated) << i;
             EXPECT_EQ(b.current(i), mixed) << i;
-            expectColor(b.shown(i), b.stage->colors[static_cast<size_t>(mixed)], "piece " + std::to_string(i));
+            expectColor(b.shown(i), b.stage->colors[static_cast<size_t>(mixed)],
+                        "piece " + std::to_string(i));
             EXPECT_FLOAT_EQ(b.shown(i).a, 1.0f);
         }
         // The third piece, alone, is neither in the group nor recoloured, and the board is not won.
@@ -242,7 +248,8 @@ TEST(RotationPuzzle, AMissingOrBrokenLevelFileLeavesTheBoardAsAuthoredAndTapsDoN
         EXPECT_TRUE(sameAngle(b.angle(0), before));
         EXPECT_TRUE(b.oneShots.empty());
         EXPECT_EQ(b.stage->completedGroups, 0);
-        for (int i = 0; i < 3; ++i) expectColor(b.shown(i), engine::Color::white(), "authored look");
+        for (int i = 0; i < 3; ++i)
+            expectColor(b.shown(i), engine::Color::white(), "authored look");
     }
 }
 
@@ -264,7 +271,8 @@ TEST(RotationPuzzle, BadCellsAreReportedAndKeepTheirAuthoredLook) {
     EXPECT_EQ(b.stage->completedGroups, 1);
     EXPECT_EQ(b.current(0), -3);
     EXPECT_EQ(b.current(1), -3);
-    for (int i = 0; i < 3; ++i) expectColor(b.shown(i), engine::Color::white(), "authored look");
+    for (int i = 0; i < 3; ++i)
+        expectColor(b.shown(i), engine::Color::white(), "authored look");
     // The cell without a piece never holds up the search or the win test.
     b.tap(2);
     EXPECT_FALSE(b.stage->win);
