@@ -84,6 +84,7 @@ int runWindow(const AppOptions& o, engine::Engine& eng, Uint64 startTicks) {
     eng.device().setNeverSleep(true);
     eng.log().info("window: " + std::to_string(dev->width()) + "x" + std::to_string(dev->height()) + " " +
                    dev->driverName());
+    int missingBefore = eng.scenes().missingScenes();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     long long frames = 0;
@@ -116,6 +117,12 @@ int runWindow(const AppOptions& o, engine::Engine& eng, Uint64 startTicks) {
             std::printf("%s\n", drivers.failure().c_str());
             drivers.finish();
             return kExitWaitTimedOut;
+        }
+        // An autoplay run ends where the built story ends, as it does headless.
+        if (o.autoplay && eng.scenes().missingScenes() > missingBefore) {
+            std::printf("scene missing: %s\n", eng.scenes().lastMissingScene().c_str());
+            drivers.finish();
+            return kExitDataError;
         }
         // Pace to the target frame rate; the next frame measures what really passed.
         double budget = 1.0 / std::max(1, eng.device().targetFrameRate());
