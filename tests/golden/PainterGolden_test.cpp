@@ -1,6 +1,6 @@
 // Reference pictures of every kind of drawing, per renderer (GL and the software rasteriser differ on edges),
 // plus a loose comparison of the two renderers against each other.
-#include "PainterFixture.h"
+#include "platform/PainterFixture.h"
 
 #include "platform/math/Mathf.h"
 #include "platform/render/TextureCache.h"

@@ -2,7 +2,7 @@
 // world text, particles, a render-texture camera with a fade at 50 % sampled by a sprite, and the negate
 // overlay, loaded from a scene file and taken through the screenshot path. One reference per renderer, and a
 // loose check that both renderers tell the same picture.
-#include "SceneRenderFixture.h"
+#include "platform/SceneRenderFixture.h"
 
 #include "platform/data/SceneManager.h"
 #include "support/GoldenImage.h"
