@@ -1,4 +1,5 @@
 #include "platform/audio/AudioBank.h"
+#include "platform/data/JsonText.h"
 
 #include "platform/audio/AudioFileDecoder.h"
 #include "platform/audio/SourceBuilder.h"
@@ -43,19 +44,6 @@ struct BankError {
     std::string path, reason;
 };
 
-std::string pointerKey(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string kindName(const json& j) {
     switch (j.type()) {
     case json::value_t::null:
@@ -87,7 +75,7 @@ public:
             const json& s = root["sources"];
             expectObject(s, "/sources");
             for (auto it = s.begin(); it != s.end(); ++it) {
-                std::string p = "/sources/" + pointerKey(it.key());
+                std::string p = "/sources/" + JsonText::pointerToken(it.key());
                 SourceDesc d = readSource(it.value(), p);
                 d.name = it.key();
                 named_[it.key()] = addSource(std::move(d), p);
@@ -130,7 +118,7 @@ private:
             bool known = false;
             for (const char* k : keys)
                 known = known || it.key() == k;
-            if (!known) fail(p + "/" + pointerKey(it.key()), "unknown key");
+            if (!known) fail(p + "/" + JsonText::pointerToken(it.key()), "unknown key");
         }
     }
     double number(const json& obj, const std::string& p, const char* key, double fallback,
@@ -489,15 +477,8 @@ std::unique_ptr<AudioBank> AudioBank::parse(std::string_view text, const std::st
             (void)probe;
             error = file + ": invalid JSON";
         } catch (const json::parse_error& e) {
-            size_t line = 1, col = 1;
-            for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-                if (text[i] == '\n')
-                    ++line, col = 1;
-                else
-                    ++col;
-            }
-            error = file + ": line " + std::to_string(line) + ", column " + std::to_string(col) +
-                    ": invalid JSON";
+            const std::string where = JsonText::position(text, e.byte);
+            error = file + ": " + where + ": invalid JSON";
         }
         return nullptr;
     }

@@ -1,4 +1,5 @@
 #include "platform/data/DataNode.h"
+#include "platform/data/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -58,21 +59,8 @@ bool DataNode::has(std::string_view key) const {
     return j.is_object() && j.find(key) != j.end();
 }
 
-static std::string escapePointer(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
 DataNode DataNode::get(std::string_view key) const {
-    return DataNode(&*J(json_).find(key), path_ + "/" + escapePointer(key));
+    return DataNode(&*J(json_).find(key), path_ + "/" + JsonText::pointerToken(key));
 }
 
 std::vector<std::string> DataNode::keys() const {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/JsonText.h"
 #include "platform/data/Layers.h"
 #include "platform/data/Registry.h"
 #include "platform/scene/Component.h"
@@ -82,13 +83,6 @@ bool isObjectKey(const std::string& k) {
     return false;
 }
 
-std::string escapeKey(const std::string& k) {
-    std::string out;
-    for (char c : k)
-        out += c == '/' ? std::string("~1") : c == '~' ? std::string("~0") : std::string(1, c);
-    return out;
-}
-
 } // namespace
 
 struct SceneLoader::Impl {
@@ -136,7 +130,7 @@ struct SceneLoader::Impl {
         }
         for (auto it = node.begin(); it != node.end(); ++it)
             if (!isObjectKey(it.key()))
-                ctx.error(path + "/" + escapeKey(it.key()), "unknown key \"" + it.key() + "\"");
+                ctx.error(path + "/" + JsonText::pointerToken(it.key()), "unknown key \"" + it.key() + "\"");
 
         SceneObject* obj = nullptr;
         if (node.contains("template")) {
@@ -368,8 +362,8 @@ struct SceneLoader::Impl {
         }
         for (auto it = doc->root.begin(); it != doc->root.end(); ++it)
             if (it.key() != "object") {
-                errors.push_back(resourcePath + ": /" + escapeKey(it.key()) + ": unknown key \"" + it.key() +
-                                 "\"");
+                errors.push_back(resourcePath + ": /" + JsonText::pointerToken(it.key()) +
+                                 ": unknown key \"" + it.key() + "\"");
                 cache.erase(resourcePath);
                 return nullptr;
             }
@@ -504,7 +498,7 @@ LoadResult SceneLoader::buildScene(const std::string& sceneName) {
         } else {
             for (auto it = root.begin(); it != root.end(); ++it)
                 if (it.key() != "scene" && it.key() != "objects")
-                    ctx.error("/" + escapeKey(it.key()), "unknown key \"" + it.key() + "\"");
+                    ctx.error("/" + JsonText::pointerToken(it.key()), "unknown key \"" + it.key() + "\"");
             if (!root.contains("scene") || !root["scene"].is_string())
                 ctx.error("/scene", "expected the scene's name");
             else if (root["scene"].get<std::string>() != sceneName)

@@ -1,4 +1,5 @@
 #include "platform/input/InputScript.h"
+#include "platform/data/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -600,15 +601,8 @@ std::optional<InputScript> InputScript::parse(std::string_view text, const std::
             (void)probe;
             error = source + ": /: invalid JSON";
         } catch (const json::parse_error& e) {
-            size_t line = 1, col = 1;
-            for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-                if (text[i] == '\n')
-                    ++line, col = 1;
-                else
-                    ++col;
-            }
-            error = source + ": /: invalid JSON at line " + std::to_string(line) + ", column " +
-                    std::to_string(col);
+            const std::string where = JsonText::position(text, e.byte);
+            error = source + ": /: invalid JSON at " + where;
         }
         return std::nullopt;
     }

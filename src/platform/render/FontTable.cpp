@@ -1,4 +1,5 @@
 #include "platform/render/FontTable.h"
+#include "platform/data/JsonText.h"
 
 #include "platform/core/Log.h"
 
@@ -26,20 +27,6 @@ std::string typeName(const json& v) {
     return v.type_name();
 }
 
-// Escapes a member name for a JSON pointer, so a key holding '/' still reads back unambiguously.
-std::string pointerToken(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
 class Reader {
 public:
     explicit Reader(std::string baseDir) : baseDir_(std::move(baseDir)) {}
@@ -50,7 +37,7 @@ public:
         for (auto& [key, value] : root.items()) {
             (void)value;
             if (key != "fallback" && key != "languages")
-                return TableError{"/" + pointerToken(key),
+                return TableError{"/" + JsonText::pointerToken(key),
                                   "unknown member (expected \"fallback\" or \"languages\")"};
         }
         auto fb = root.find("fallback");
@@ -64,7 +51,7 @@ public:
         if (langs->empty()) return TableError{"/languages", "no languages"};
 
         for (auto& [code, value] : langs->items()) {
-            std::string path = "/languages/" + pointerToken(code);
+            std::string path = "/languages/" + JsonText::pointerToken(code);
             if (code.empty() || code.find_first_of(" \t\r\n") != std::string::npos)
                 return TableError{path, "language code must be non-empty and have no spaces"};
             FontTable::Entry entry;
@@ -85,7 +72,7 @@ private:
             (void)value;
             if (key != "regular" && key != "bold" && key != "script" && key != "direction")
                 return TableError{
-                    path + "/" + pointerToken(key),
+                    path + "/" + JsonText::pointerToken(key),
                     "unknown member (expected \"regular\", \"bold\", \"script\" or \"direction\")"};
         }
         auto regular = v.find("regular");
@@ -139,7 +126,7 @@ private:
             for (auto& [key, value] : c.items()) {
                 (void)value;
                 if (key != "file" && key != "face")
-                    return TableError{at + "/" + pointerToken(key),
+                    return TableError{at + "/" + JsonText::pointerToken(key),
                                       "unknown member (expected \"file\" or \"face\")"};
             }
             auto file = c.find("file");
@@ -163,8 +150,8 @@ private:
             if (!fs::is_regular_file(faces[i].file, ec)) continue;
             std::string at = path + "/" + std::to_string(i);
             if (auto problem = checkFace(faces[i].file, faces[i].face))
-                return TableError{at, "cannot open face " + std::to_string(faces[i].face) + " of " + faces[i].file +
-                                          ": " + *problem};
+                return TableError{at, "cannot open face " + std::to_string(faces[i].face) + " of " +
+                                          faces[i].file + ": " + *problem};
             chosen = faces[i];
             return std::nullopt;
         }
@@ -181,7 +168,8 @@ private:
         unsigned char h[12] = {};
         if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return "too short for a font file";
         auto be32 = [&](int o) {
-            return (uint32_t(h[o]) << 24) | (uint32_t(h[o + 1]) << 16) | (uint32_t(h[o + 2]) << 8) | uint32_t(h[o + 3]);
+            return (uint32_t(h[o]) << 24) | (uint32_t(h[o + 1]) << 16) | (uint32_t(h[o + 2]) << 8) |
+                   uint32_t(h[o + 3]);
         };
         uint32_t tag = be32(0);
         if (tag == 0x74746366u) { // "ttcf": a collection
