@@ -30,3 +30,21 @@ VELUN_REGISTER_ENUM(
     EventKey_IC,
     {{"Begin", 0}, {"ICSuccess", 1}, {"ICFail", 2}, {"CheckEnd", 3}, {"EndSuccess", 4}, {"EndFail", 5}});
 VELUN_REGISTER_ENUM(EventKey_CinematicManager, {{"cmBegin", 0}, {"cmDone", 1}});
+
+const char* PlatformName(Platform p) {
+    switch (p) {
+    case Platform::PC:
+        return "PC";
+    case Platform::Smartphone:
+        return "Smartphone";
+    case Platform::Tablet:
+        return "Tablet";
+    case Platform::SmartTV:
+        return "SmartTV";
+    case Platform::PS4:
+        return "PS4";
+    case Platform::Switch:
+        return "Switch";
+    }
+    return "?";
+}

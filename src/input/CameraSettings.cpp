@@ -8,30 +8,8 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-const char* platformName(Platform p) {
-    switch (p) {
-    case Platform::PC:
-        return "PC";
-    case Platform::Smartphone:
-        return "Smartphone";
-    case Platform::Tablet:
-        return "Tablet";
-    case Platform::SmartTV:
-        return "SmartTV";
-    case Platform::PS4:
-        return "PS4";
-    case Platform::Switch:
-        return "Switch";
-    }
-    return "Smartphone";
-}
-
-} // namespace
-
 std::string CameraSettings::ResourcePath(Platform platform) {
-    return std::string("CameraSettingsSO/RudodavaVavez/") + platformName(platform);
+    return std::string("CameraSettingsSO/RudodavaVavez/") + PlatformName(platform);
 }
 
 std::optional<CameraSettings> CameraSettings::Load(const engine::Resources& resources, engine::Log& log,

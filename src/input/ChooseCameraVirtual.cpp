@@ -6,28 +6,6 @@
 #include "platform/data/Registry.h"
 #include "platform/scene/World.h"
 
-namespace {
-
-const char* platformName(Platform p) {
-    switch (p) {
-    case Platform::PC:
-        return "PC";
-    case Platform::Smartphone:
-        return "Smartphone";
-    case Platform::Tablet:
-        return "Tablet";
-    case Platform::SmartTV:
-        return "SmartTV";
-    case Platform::PS4:
-        return "PS4";
-    case Platform::Switch:
-        return "Switch";
-    }
-    return "?";
-}
-
-} // namespace
-
 void ChooseCameraVirtual::VirtualCameraOption::Reflect(engine::StructFields<VirtualCameraOption>& fields) {
     fields.field("camera", &VirtualCameraOption::camera)
         .field("cameraPlatform", &VirtualCameraOption::cameraPlatform);
@@ -42,7 +20,7 @@ void ChooseCameraVirtual::Start() {
         // Every option for this device class goes live, not only the first: rigs may be split in parts.
         for (const VirtualCameraOption& option : virtualCameraMenu) {
             if (option.cameraPlatform != holder->currentPlatform) continue;
-            engine().log().info(platformName(option.cameraPlatform));
+            engine().log().info(PlatformName(option.cameraPlatform));
             if (defaultVirtualCamera) defaultVirtualCamera->SetActive(false);
             if (option.camera) option.camera->SetActive(true);
         }
