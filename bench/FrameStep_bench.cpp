@@ -17,9 +17,7 @@ namespace {
 class BenchSpinner : public engine::Component {
 public:
     float speed = 30;
-    void Update() override {
-        transform().Rotate(engine::Vector3(0, 0, speed * engine().time().deltaTime()));
-    }
+    void Update() override { transform().Rotate(engine::Vector3(0, 0, speed * engine().time().deltaTime())); }
     void Start() override { StartCoroutine(Pulse()); }
     engine::Routine Pulse() {
         for (;;) {
@@ -40,7 +38,8 @@ void BM_FrameStep200Objects(benchmark::State& state) {
         obj->transform().setLocalPosition({static_cast<float>(i % 20), static_cast<float>(i / 20), 0});
         obj->AddComponent<BenchSpinner>();
     }
-    for (int i = 0; i < 60; ++i) eng.step(); // warm up: starts done, buffers grown
+    for (int i = 0; i < 60; ++i)
+        eng.step(); // warm up: starts done, buffers grown
     long long before = velun::bench::allocationCount();
     long long frames = 0;
     for (auto _ : state) {
@@ -48,7 +47,8 @@ void BM_FrameStep200Objects(benchmark::State& state) {
         ++frames;
     }
     long long allocs = velun::bench::allocationCount() - before;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_FrameStep200Objects)->Unit(benchmark::kMicrosecond);
 

@@ -276,15 +276,17 @@ TEST(InputController, BackwardAnimationEventsWithoutAnimatorOrControllerAreSkipp
 TEST(InputController, AScriptedTapByObjectNamePressesAndRaises) {
     Touch t;
     std::string err;
-    auto script = engine::InputScript::parse(R"([ {"tap": {"object": "Front"}}, {"waitFrames": 2} ])", "tap.json", err);
+    auto script =
+        engine::InputScript::parse(R"([ {"tap": {"object": "Front"}}, {"waitFrames": 2} ])", "tap.json", err);
     ASSERT_TRUE(script) << err;
-    engine::InputPlayer player(*t, std::move(*script), [&t](const std::string& path) -> std::optional<engine::Vector2> {
-        engine::SceneObject* o = t->world().Find(path);
-        engine::Camera* cam = engine::Camera::main(*t);
-        if (!o || !cam) return std::nullopt;
-        engine::Vector3 s = cam->WorldToScreenPoint(o->transform().position());
-        return engine::Vector2(s.x, s.y);
-    });
+    engine::InputPlayer player(*t, std::move(*script),
+                               [&t](const std::string& path) -> std::optional<engine::Vector2> {
+                                   engine::SceneObject* o = t->world().Find(path);
+                                   engine::Camera* cam = engine::Camera::main(*t);
+                                   if (!o || !cam) return std::nullopt;
+                                   engine::Vector3 s = cam->WorldToScreenPoint(o->transform().position());
+                                   return engine::Vector2(s.x, s.y);
+                               });
     for (int i = 0; i < 10 && !player.finished(); ++i) {
         player.beforeFrame();
         t.step();

@@ -133,6 +133,7 @@ TEST(AudioBank, WavFilesAreConvertedToTheOutputRate) {
     EXPECT_EQ(buf->channels, 1);
     EXPECT_NEAR(double(buf->frames()), 4800.0, 48.0) << "0.1 s at 22050 Hz becomes 0.1 s at 48 kHz";
     float peak = 0;
-    for (float s : buf->samples) peak = std::max(peak, std::abs(s));
+    for (float s : buf->samples)
+        peak = std::max(peak, std::abs(s));
     EXPECT_NEAR(peak, 0.5f, 0.03f);
 }

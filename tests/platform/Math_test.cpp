@@ -13,9 +13,11 @@ TEST(Math, VectorEqualityIsWithinSquaredDistanceOf1eMinus10) {
 }
 
 TEST(Math, AngleHelpers) {
-    struct Case { float a, b, t, lerp; } cases[] = {
-        {350, 10, 0.5f, 360}, {10, 350, 0.5f, 0}, {0, 90, 0.5f, 45}, {0, 270, 1.0f, -90}};
-    for (auto c : cases) EXPECT_NEAR(Mathf::LerpAngle(c.a, c.b, c.t), c.lerp, 1e-4f) << c.a << "->" << c.b;
+    struct Case {
+        float a, b, t, lerp;
+    } cases[] = {{350, 10, 0.5f, 360}, {10, 350, 0.5f, 0}, {0, 90, 0.5f, 45}, {0, 270, 1.0f, -90}};
+    for (auto c : cases)
+        EXPECT_NEAR(Mathf::LerpAngle(c.a, c.b, c.t), c.lerp, 1e-4f) << c.a << "->" << c.b;
     EXPECT_NEAR(Mathf::PingPong(3.5f, 2), 0.5f, 1e-5f);
     EXPECT_NEAR(Mathf::PingPong(1.5f, 2), 1.5f, 1e-5f);
     EXPECT_NEAR(Mathf::DeltaAngle(350, 10), 20, 1e-4f);

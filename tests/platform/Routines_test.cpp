@@ -30,7 +30,9 @@ public:
 
 } // namespace
 
-VELUN_REGISTER_TYPE(Timed, Recorder) { type.op("Ping", &Timed::Ping); }
+VELUN_REGISTER_TYPE(Timed, Recorder) {
+    type.op("Ping", &Timed::Ping);
+}
 
 TEST(Routines, RunToFirstWaitThenResumeOnFirstFrameAtOrPastTheTime) {
     EngineFixture f;
@@ -103,7 +105,8 @@ TEST(Routines, TimeScaleZeroHoldsScaledWaitsFixedStepsAndDelayedCalls) {
     f.step(30);
     EXPECT_TRUE(t->marks.empty());
     EXPECT_EQ(t->pings, 0);
-    for (auto& s : velun::test::trace()) EXPECT_NE(s, "T:FixedUpdate");
+    for (auto& s : velun::test::trace())
+        EXPECT_NE(s, "T:FixedUpdate");
     f->time().setTimeScale(1);
     f.step(4);
     EXPECT_EQ(t->marks.size(), 1u);

@@ -50,7 +50,8 @@ TEST(SceneLoading, BuildsFieldsReferencesTemplatesAndBindings) {
     auto* f1 = p1->GetComponent<Fields>();
     EXPECT_EQ(f0->number, 1);
     EXPECT_EQ(f1->number, 3);
-    EXPECT_EQ(f0->target.get(), p0->transform().Find("Notch") ? &p0->transform().Find("Notch")->gameObject() : nullptr);
+    EXPECT_EQ(f0->target.get(),
+              p0->transform().Find("Notch") ? &p0->transform().Find("Notch")->gameObject() : nullptr);
     EXPECT_EQ(f1->target.get(), &p1->transform().Find("Notch")->gameObject());
     EXPECT_EQ(f1->recorder.get(), p1->GetComponent<Recorder>());
     EXPECT_EQ(p1->transform().Find("Notch")->localPosition(), Vector3(0, 0.75f, 0));
@@ -102,7 +103,8 @@ TEST_P(SceneLoadingErrors, NameFileJsonPathAndReasonAndLoadNothing) {
     EXPECT_FALSE(f->loader().validateScene(GetParam().scene, errors));
     ASSERT_FALSE(errors.empty());
     bool found = false;
-    for (auto& e : errors) found |= e.find(GetParam().message) != std::string::npos;
+    for (auto& e : errors)
+        found |= e.find(GetParam().message) != std::string::npos;
     EXPECT_TRUE(found) << "first error: " << errors[0];
     EXPECT_EQ(f->world().objectCount(), 0u);
     // Loading it as a scene keeps the current one running.
@@ -114,16 +116,23 @@ TEST_P(SceneLoadingErrors, NameFileJsonPathAndReasonAndLoadNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Files, SceneLoadingErrors,
     ::testing::Values(
-        BrokenCase{"UnknownType", "scenes/UnknownType.json: /objects/0/components/0/type: unknown type \"NoSuchType\""},
-        BrokenCase{"UnknownField",
-                   "scenes/UnknownField.json: /objects/0/components/0/nubmer: unknown field \"nubmer\" on Fields"},
-        BrokenCase{"UnknownOperation", "scenes/UnknownOperation.json: /objects/0/components/0/onDone/0/operation: "
-                                       "unknown operation \"Explode\" on Fields"},
-        BrokenCase{"WrongType", "scenes/WrongType.json: /objects/0/components/0/speed: expected a number, found a string"},
-        BrokenCase{"Dangling", "scenes/Dangling.json: /objects/0/components/0/target: dangling reference \"Nowhere/Else\""},
+        BrokenCase{"UnknownType",
+                   "scenes/UnknownType.json: /objects/0/components/0/type: unknown type \"NoSuchType\""},
+        BrokenCase{
+            "UnknownField",
+            "scenes/UnknownField.json: /objects/0/components/0/nubmer: unknown field \"nubmer\" on Fields"},
+        BrokenCase{"UnknownOperation",
+                   "scenes/UnknownOperation.json: /objects/0/components/0/onDone/0/operation: "
+                   "unknown operation \"Explode\" on Fields"},
+        BrokenCase{"WrongType",
+                   "scenes/WrongType.json: /objects/0/components/0/speed: expected a number, found a string"},
+        BrokenCase{
+            "Dangling",
+            "scenes/Dangling.json: /objects/0/components/0/target: dangling reference \"Nowhere/Else\""},
         BrokenCase{"Malformed", "scenes/Malformed.json: /: malformed JSON"},
-        BrokenCase{"WrongArgument",
-                   "scenes/WrongArgument.json: /objects/0/components/0/onDone/0/argument: expected an integer"},
+        BrokenCase{
+            "WrongArgument",
+            "scenes/WrongArgument.json: /objects/0/components/0/onDone/0/argument: expected an integer"},
         BrokenCase{"HalfGood", "scenes/HalfGood.json: /objects/1/components/0/flag: expected a boolean"},
         BrokenCase{"TemplateCycle", "template \"Templates/Loop\" contains itself"}),
     [](const auto& info) { return std::string(info.param.scene); });

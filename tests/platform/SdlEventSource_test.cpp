@@ -34,7 +34,8 @@ TEST(SdlEventSource, LeftMouseIsFingerZeroAndTouchCopiesAreDropped) {
     SDL_PushEvent(&down);
     SDL_PushEvent(&copy);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) source.handle(e);
+    while (SDL_PollEvent(&e))
+        source.handle(e);
     input.beginFrame();
     ASSERT_EQ(input.touchCount(), 1);
     EXPECT_EQ(input.GetTouch(0).fingerId, 0);
@@ -44,7 +45,8 @@ TEST(SdlEventSource, LeftMouseIsFingerZeroAndTouchCopiesAreDropped) {
 
     SDL_Event up = mouseButton(SDL_MOUSEBUTTONUP, 110, 60);
     SDL_PushEvent(&up);
-    while (SDL_PollEvent(&e)) source.handle(e);
+    while (SDL_PollEvent(&e))
+        source.handle(e);
     input.beginFrame();
     ASSERT_EQ(input.touchCount(), 1);
     EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);

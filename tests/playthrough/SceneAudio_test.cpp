@@ -1,4 +1,5 @@
-// Every playable scene sounds: a headless run on SDL's disk audio driver records the mix, and it is not silent.
+// Every playable scene sounds: a headless run on SDL's disk audio driver records the mix, and it is not
+// silent.
 #include "support/EngineFixture.h"
 #include "support/RunVelun.h"
 
@@ -22,18 +23,20 @@ TEST_P(SceneAudio, TheDiskDriverRecordsNonSilentAudio) {
     std::ifstream in(raw, std::ios::binary);
     std::vector<float> samples;
     float v;
-    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
+    while (in.read(reinterpret_cast<char*>(&v), sizeof v))
+        samples.push_back(v);
     ASSERT_GT(samples.size(), 48000u) << "less than half a second of stereo audio recorded";
     double sum = 0;
-    for (float s : samples) sum += double(s) * s;
+    for (float s : samples)
+        sum += double(s) * s;
     double rms = std::sqrt(sum / double(samples.size()));
     EXPECT_GT(rms, 0.01) << GetParam();
     EXPECT_LT(rms, 0.7) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneAudio,
-                         ::testing::Values("6_NonInfinityLighthouse", "4_LighthouseShines", "RotationPuzzle1.1",
-                                           "RotationPuzzle2.1", "RotationPuzzle3.1"),
+                         ::testing::Values("6_NonInfinityLighthouse", "4_LighthouseShines",
+                                           "RotationPuzzle1.1", "RotationPuzzle2.1", "RotationPuzzle3.1"),
                          [](const auto& info) {
                              std::string n = info.param;
                              for (char& c : n)

@@ -6,8 +6,12 @@
 using velun::test::runVelun;
 
 namespace {
-std::string fixture(const std::string& name) { return "'" + std::string(VELUN_TEST_DATA) + "/fixtures/" + name + "'"; }
-std::string prefs() { return "--prefs '" + (velun::test::tempDir("cli") / "prefs.json").string() + "'"; }
+std::string fixture(const std::string& name) {
+    return "'" + std::string(VELUN_TEST_DATA) + "/fixtures/" + name + "'";
+}
+std::string prefs() {
+    return "--prefs '" + (velun::test::tempDir("cli") / "prefs.json").string() + "'";
+}
 } // namespace
 
 TEST(CommandLine, HeadlessRunPrintsScenesAndDone) {
@@ -39,7 +43,8 @@ TEST(CommandLine, ExitCodes) {
 }
 
 TEST(CommandLine, WindowModeRunsUnderTheOffscreenDriver) {
-    auto r = runVelun("--scene Empty --frames 20 --assets " + fixture("app") + " " + prefs(), "SDL_VIDEODRIVER=offscreen");
+    auto r = runVelun("--scene Empty --frames 20 --assets " + fixture("app") + " " + prefs(),
+                      "SDL_VIDEODRIVER=offscreen");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("window: 1280x720 opengl"), std::string::npos) << r.err;
 }

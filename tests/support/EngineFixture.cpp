@@ -5,7 +5,9 @@
 
 namespace velun::test {
 
-std::string fixtureAssets() { return std::string(VELUN_TEST_DATA) + "/fixtures/assets"; }
+std::string fixtureAssets() {
+    return std::string(VELUN_TEST_DATA) + "/fixtures/assets";
+}
 
 std::filesystem::path tempDir(const std::string& name) {
     static std::atomic<int> counter{0};

@@ -21,7 +21,8 @@ struct EngineFixture {
     engine::Engine& operator*() { return *engine; }
     engine::Engine* operator->() { return engine.get(); }
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine->step();
+        for (int i = 0; i < frames; ++i)
+            engine->step();
     }
     std::unique_ptr<engine::Engine> engine;
 };

@@ -18,8 +18,8 @@ static std::string slurp(const std::filesystem::path& p) {
 
 RunResult runVelun(const std::string& args, const std::string& env) {
     auto dir = tempDir("run");
-    std::string cmd = "cd '" + dir.string() + "' && env " + (env.empty() ? "" : env + " ") + "'" VELUN_BINARY "' " +
-                      args + " >out.txt 2>err.txt";
+    std::string cmd = "cd '" + dir.string() + "' && env " + (env.empty() ? "" : env + " ") +
+                      "'" VELUN_BINARY "' " + args + " >out.txt 2>err.txt";
     int status = std::system(cmd.c_str());
     RunResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -9,7 +9,9 @@ std::vector<std::string>& trace() {
     return t;
 }
 
-VELUN_REGISTER_TYPE(Recorder, engine::Component) { type.field("label", &Recorder::label).op("Ping", &Recorder::Ping); }
+VELUN_REGISTER_TYPE(Recorder, engine::Component) {
+    type.field("label", &Recorder::label).op("Ping", &Recorder::Ping);
+}
 
 VELUN_REGISTER_ENUM(Mood, {{"Calm", 0}, {"Angry", 5}});
 

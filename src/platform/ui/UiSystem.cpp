@@ -34,7 +34,9 @@ namespace {
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
 UiSystem::~UiSystem() = default;
 
-UiSystem& UiSystem::of(Engine& engine) { return engine.ui(); }
+UiSystem& UiSystem::of(Engine& engine) {
+    return engine.ui();
+}
 
 void UiSystem::collect() {
     nodes_.clear();
