@@ -273,9 +273,12 @@ TEST(RotationPuzzleScenes, EverySoundSlotIsAnEventOfTheBankThatIsHeard) {
     EXPECT_EQ(g.heard(stage->blackLightDissapearWin), 0u);
     g.step(40);
     EXPECT_EQ(g.heard(stage->blackLightDissapearWin), 1u);
-    // Once the lamp has gone its loop fades out and is stopped.
+    // Once the lamp has gone its loop fades out and is stopped. The stage goes with its scene meanwhile,
+    // so what is checked after it is read first.
+    const std::string lampLoop = stage->blackLightAppearSFX;
     g.step(30 * 6);
-    EXPECT_FALSE(sound->FindEvent(stage->blackLightAppearSFX).valid());
+    ASSERT_NE(FMODSoundManager::Instance.get(), nullptr);
+    EXPECT_FALSE(FMODSoundManager::Instance->FindEvent(lampLoop).valid());
 }
 
 TEST(RotationPuzzleScenes, EveryColourCarriesItsOwnSymbolUnlessThePlayerTurnsThemOff) {

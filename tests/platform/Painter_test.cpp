@@ -210,6 +210,9 @@ TEST_P(PainterTest, DeviceBasicsAndScreenshots) {
     EXPECT_EQ(device->width(), 160);
     EXPECT_EQ(device->height(), 90);
     EXPECT_EQ(device->driverName(), GetParam() == velun::test::Backend::Software ? "software" : "opengl");
+    // The triangle that sets the GL driver up while the device opens is cleared away again.
+    auto first = px(grab(), 0, 0);
+    EXPECT_EQ((std::array<int, 3>{first[0], first[1], first[2]}), (std::array<int, 3>{0, 0, 0}));
     device->clear(Color::fromBytes(1, 2, 3));
     std::string path = velun::test::goldenActualDir() + "/device_shot" + suffix() + ".png";
     ASSERT_TRUE(device->savePNG(path));

@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 #include "platform/render/FontTable.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/render/TextRenderer.h"
 
 #include <SDL.h>
@@ -25,33 +26,14 @@ std::string screenshotPath() {
 // An offscreen OpenGL window as the game's headless screenshots use, or a software surface where no GL
 // driver is available.
 struct Target {
-    SDL_Window* window = nullptr;
-    SDL_Surface* surface = nullptr;
+    Log deviceLog;
+    RenderDevice device{deviceLog};
     SDL_Renderer* renderer = nullptr;
-    bool video = false;
     std::string kind;
 
     Target(int w, int h) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            video = true;
-            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-            window = SDL_CreateWindow("text", 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-            if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-            if (renderer) kind = "opengl";
-        }
-        if (!renderer) {
-            if (window) SDL_DestroyWindow(window);
-            window = nullptr;
-            surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-            renderer = SDL_CreateSoftwareRenderer(surface);
-            kind = "software";
-        }
-    }
-    ~Target() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-        if (surface) SDL_FreeSurface(surface);
-        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (device.open({RenderMode::Headless, w, h, "text"})) renderer = device.renderer();
+        kind = device.driverName();
     }
     SDL_Surface* read(int w, int h) {
         SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -1,6 +1,7 @@
 #include "platform/render/RenderDevice.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/DriverAllocationScope.h"
 #include "platform/render/Image.h"
 
 #include <SDL.h>
@@ -83,10 +84,19 @@ bool RenderDevice::openGL(const RenderDeviceOptions& o, bool visible) {
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= visible ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                               o.height, flags);
+    {
+        // The window loads the GL driver, the renderer makes its context and the first triangle sets up the
+        // driver's shader compiler. The driver keeps what it allocates there for the life of the process and
+        // drops it unfreed when SDL unloads it on close.
+        DriverAllocationScope driver;
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                   o.height, flags);
+        if (window_)
+            renderer_ =
+                SDL_CreateRenderer(window_, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (renderer_) warmUp();
+    }
     if (!window_) return false;
-    renderer_ = SDL_CreateRenderer(window_, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -95,6 +105,18 @@ bool RenderDevice::openGL(const RenderDeviceOptions& o, bool visible) {
     mode_ = visible ? RenderMode::Window : RenderMode::Headless;
     driver_ = "opengl";
     return true;
+}
+
+void RenderDevice::warmUp() {
+    SDL_Vertex v[3] = {};
+    v[1].position = {4, 0};
+    v[2].position = {0, 4};
+    for (SDL_Vertex& p : v)
+        p.color = {255, 255, 255, 255};
+    SDL_RenderGeometry(renderer_, nullptr, v, 3, nullptr, 0);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_RenderFlush(renderer_);
 }
 
 bool RenderDevice::openSoftware(const RenderDeviceOptions& o) {

@@ -84,6 +84,8 @@ public:
 private:
     bool openGL(const RenderDeviceOptions& options, bool visible);
     bool openSoftware(const RenderDeviceOptions& options);
+    // One triangle drawn and cleared away, so that the driver sets itself up while the device opens.
+    void warmUp();
     Texture wrap(struct SDL_Texture* t, int w, int h, bool target);
 
     Log& log_;
