@@ -1,6 +1,8 @@
 #include "platform/core/Engine.h"
 #include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputPlayer.h"
+#include "platform/input/InputScript.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
@@ -236,4 +238,27 @@ TEST(UiScroll, DragMovesTheContentWithinItsEnds) {
     s.f.step();
     EXPECT_EQ(s.clicks, 0);
     EXPECT_LT(s.scroll->verticalNormalizedPosition(), 1.0f);
+}
+
+// A bot's tap: an input script names the button by path and the player presses its rectangle's centre.
+TEST(UiInput, AScriptedTapOnTheButtonCallsItsBoundOperation) {
+    Menu m;
+    std::string err;
+    auto script = InputScript::parse(
+        R"([ {"tap": {"object": "Canvas/Panel/PlayButton"}}, {"waitFrames": 2} ])", "tap.json", err);
+    ASSERT_TRUE(script) << err;
+    InputPlayer player(*m.f, std::move(*script), [&m](const std::string& path) -> std::optional<Vector2> {
+        SceneObject* o = m.f->world().Find(path);
+        auto* rect = o ? o->GetComponent<ui::RectTransform>() : nullptr;
+        if (!rect) return std::nullopt;
+        ui::Rect r = rect->screenRect();
+        return Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    });
+    for (int i = 0; i < 10 && !player.finished(); ++i) {
+        player.beforeFrame();
+        m.f.step();
+    }
+    EXPECT_FALSE(player.failed()) << player.failure();
+    EXPECT_EQ(m.receiver->lastInt, 7);
+    EXPECT_EQ(m.receiver->lastString, "play");
 }
