@@ -44,23 +44,6 @@ struct BankError {
     std::string path, reason;
 };
 
-std::string kindName(const json& j) {
-    switch (j.type()) {
-    case json::value_t::null:
-        return "null";
-    case json::value_t::boolean:
-        return "a bool";
-    case json::value_t::string:
-        return "a string";
-    case json::value_t::array:
-        return "an array";
-    case json::value_t::object:
-        return "an object";
-    default:
-        return "a number";
-    }
-}
-
 } // namespace
 
 // Walks the JSON with the path of every value at hand, so an error names exactly where it is.
@@ -108,10 +91,10 @@ private:
         throw BankError{path.empty() ? "/" : path, std::move(reason)};
     }
     void expectObject(const json& j, const std::string& p) {
-        if (!j.is_object()) fail(p, "expected an object, found " + kindName(j));
+        if (!j.is_object()) fail(p, "expected an object, found " + JsonText::kindName(j));
     }
     void expectArray(const json& j, const std::string& p) {
-        if (!j.is_array()) fail(p, "expected an array, found " + kindName(j));
+        if (!j.is_array()) fail(p, "expected an array, found " + JsonText::kindName(j));
     }
     void allowKeys(const json& j, const std::string& p, std::initializer_list<const char*> keys) {
         for (auto it = j.begin(); it != j.end(); ++it) {

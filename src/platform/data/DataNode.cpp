@@ -72,13 +72,7 @@ std::vector<std::string> DataNode::keys() const {
 }
 
 std::string DataNode::kindName() const {
-    const json& j = J(json_);
-    if (j.is_null()) return "null";
-    if (j.is_boolean()) return "a boolean";
-    if (j.is_number()) return "a number";
-    if (j.is_string()) return "a string";
-    if (j.is_array()) return "an array";
-    return "an object";
+    return JsonText::kindName(J(json_));
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/data/JsonText.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine::JsonText {
 
 std::string pointerToken(std::string_view key) {
@@ -14,6 +16,16 @@ std::string pointerToken(std::string_view key) {
             out += c;
     }
     return out;
+}
+
+std::string kindName(const nlohmann::json& value) {
+    if (value.is_null()) return "null";
+    if (value.is_boolean()) return "a boolean";
+    if (value.is_number()) return "a number";
+    if (value.is_string()) return "a string";
+    if (value.is_array()) return "an array";
+    if (value.is_object()) return "an object";
+    return "an unsupported value";
 }
 
 std::string position(std::string_view text, size_t byteOffset) {

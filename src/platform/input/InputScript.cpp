@@ -30,27 +30,6 @@ struct ScriptError {
     throw ScriptError{path, std::move(reason)};
 }
 
-const char* kindOf(const json& j) {
-    switch (j.type()) {
-    case json::value_t::null:
-        return "null";
-    case json::value_t::boolean:
-        return "a boolean";
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-    case json::value_t::number_float:
-        return "a number";
-    case json::value_t::string:
-        return "a string";
-    case json::value_t::array:
-        return "an array";
-    case json::value_t::object:
-        return "an object";
-    default:
-        return "an unsupported value";
-    }
-}
-
 const std::initializer_list<const char*> kActions = {
     "tap",        "hold",      "drag", "swipe",       "circle",       "stroke",
     "key",        "multi",     "wait", "waitFrames",  "waitEvent",    "waitScene",
@@ -74,14 +53,16 @@ public:
             }
             if (!root.contains("steps")) fail("/", "missing \"steps\"");
             if (root.contains("description") && !root["description"].is_string())
-                fail("/description", std::string("expected a string, got ") + kindOf(root["description"]));
+                fail("/description",
+                     std::string("expected a string, got ") + JsonText::kindName(root["description"]));
             steps = &root["steps"];
             base = "/steps";
         } else if (!root.is_array()) {
-            fail("/",
-                 std::string("expected a list of steps or an object with \"steps\", got ") + kindOf(root));
+            fail("/", std::string("expected a list of steps or an object with \"steps\", got ") +
+                          JsonText::kindName(root));
         }
-        if (!steps->is_array()) fail(base, std::string("expected a list of steps, got ") + kindOf(*steps));
+        if (!steps->is_array())
+            fail(base, std::string("expected a list of steps, got ") + JsonText::kindName(*steps));
         for (size_t i = 0; i < steps->size(); ++i)
             script_.steps().push_back(readStep((*steps)[i], base + "/" + std::to_string(i)));
     }
@@ -96,7 +77,8 @@ private:
 
     // The single action key of a step or gesture; every other key must be one of `allowed`.
     static std::string actionOf(const json& step, const std::string& path) {
-        if (!step.is_object()) fail(path, std::string("expected a step object, got ") + kindOf(step));
+        if (!step.is_object())
+            fail(path, std::string("expected a step object, got ") + JsonText::kindName(step));
         std::string action;
         for (auto& [key, value] : step.items()) {
             (void)value;
@@ -140,7 +122,7 @@ private:
         if (!step.contains(key)) return fallback;
         const json& v = step[key];
         std::string p = path + "/" + key;
-        if (!v.is_number()) fail(p, std::string("expected a number, got ") + kindOf(v));
+        if (!v.is_number()) fail(p, std::string("expected a number, got ") + JsonText::kindName(v));
         double d = v.get<double>();
         if (!std::isfinite(d) || d < min || (minExclusive && d == min)) {
             char bound[32];
@@ -155,7 +137,8 @@ private:
         if (!step.contains(key)) return fallback;
         const json& v = step[key];
         std::string p = path + "/" + key;
-        if (!v.is_number_integer()) fail(p, std::string("expected a whole number, got ") + kindOf(v));
+        if (!v.is_number_integer())
+            fail(p, std::string("expected a whole number, got ") + JsonText::kindName(v));
         long long n = v.get<long long>();
         if (n < min) fail(p, "expected a whole number of at least " + std::to_string(min));
         if (n > 100000000) fail(p, "too large");
@@ -163,7 +146,7 @@ private:
     }
 
     static std::string text(const json& v, const std::string& path) {
-        if (!v.is_string()) fail(path, std::string("expected a string, got ") + kindOf(v));
+        if (!v.is_string()) fail(path, std::string("expected a string, got ") + JsonText::kindName(v));
         std::string s = v.get<std::string>();
         if (s.empty()) fail(path, "expected a non-empty string");
         return s;
@@ -185,7 +168,7 @@ private:
             p.value = pair(v, path, kPoint);
             return p;
         }
-        if (!v.is_object()) fail(path, std::string("expected ") + kPoint + ", got " + kindOf(v));
+        if (!v.is_object()) fail(path, std::string("expected ") + kPoint + ", got " + JsonText::kindName(v));
         if (v.contains("frac")) {
             for (auto& el : v.items())
                 if (el.key() != "frac") fail(path + "/" + el.key(), "unknown key in a screen-fraction point");
@@ -395,7 +378,7 @@ private:
         } else if (action == "log") {
             allowOnly(step, path, action, {});
             s.kind = StepKind::Log;
-            if (!v.is_string()) fail(vp, std::string("expected a string, got ") + kindOf(v));
+            if (!v.is_string()) fail(vp, std::string("expected a string, got ") + JsonText::kindName(v));
             s.name = v.get<std::string>();
         } else if (action == "expectScene" || action == "expectActive" || action == "expectTrue") {
             allowOnly(step, path, action, {});

@@ -22,6 +22,15 @@ namespace engine {
 
 namespace {
 
+// Gathers every fixture an AABB query touches into a caller's reused list.
+struct FixtureCollector : b2QueryCallback {
+    std::vector<b2Fixture*>* out = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+        out->push_back(f);
+        return true;
+    }
+};
+
 constexpr float kRadToDeg = 57.29577951308232f;
 constexpr float kDegToRad = 0.017453292519943295f;
 // Shapes smaller than this (an object scaled to nothing while it appears) build no fixture: Box2D cannot
@@ -742,13 +751,7 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
 
     std::map<uint64_t, TriggerPair> findTriggerPairs() {
         std::map<uint64_t, TriggerPair> found;
-        struct Collect : b2QueryCallback {
-            std::vector<b2Fixture*>* out;
-            bool ReportFixture(b2Fixture* f) override {
-                out->push_back(f);
-                return true;
-            }
-        } cb;
+        FixtureCollector cb;
         cb.out = &scratch;
         for (auto& sp : colliders) {
             ColliderSlot& s = *sp;
@@ -1188,13 +1191,7 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radiu
     b2AABB box;
     box.lowerBound.Set(center.x - circle.m_radius, center.y - circle.m_radius);
     box.upperBound.Set(center.x + circle.m_radius, center.y + circle.m_radius);
-    struct Collect : b2QueryCallback {
-        std::vector<b2Fixture*>* out;
-        bool ReportFixture(b2Fixture* f) override {
-            out->push_back(f);
-            return true;
-        }
-    } cb;
+    FixtureCollector cb;
     auto& scratch = impl_->scratch;
     scratch.clear();
     cb.out = &scratch;
