@@ -314,3 +314,32 @@ TEST(RotationPuzzleScenes, EveryColourCarriesItsOwnSymbolUnlessThePlayerTurnsThe
         }
     }
 }
+
+TEST(RotationPuzzleScenes, QuickTapsInsideOneFrameEachTurnThePieceOnce) {
+    Game g;
+    SC_RotationPuzzle* stage = g.open("RotationPuzzle1.1");
+    ASSERT_NE(stage, nullptr);
+    g.step(20);
+    ASSERT_TRUE(InputController::Instance->allowInteraction);
+    OC_GroupElement* piece = stage->puzzle[0].get();
+    engine::Camera* cam = engine::Camera::main(*g.engine);
+    const engine::Vector3 s = cam->WorldToScreenPoint(piece->transform().position());
+    auto quarterTurns = [&] {
+        return static_cast<int>(std::lround(piece->transform().eulerAngles().z / 90.0f)) % 4;
+    };
+    // A press and a release that arrive between two frames, as a fast click does (a tap turns clockwise).
+    auto quickTap = [&] {
+        g->input().fingerDown(0, {s.x, s.y});
+        g->input().fingerUp(0, {s.x, s.y});
+    };
+    const int before = quarterTurns();
+    quickTap();
+    g.step(3);
+    EXPECT_EQ((before - quarterTurns() + 4) % 4, 1) << "one quick tap, one turn";
+    // A double click 60 ms apart: the second press comes before the frames have seen the first release.
+    quickTap();
+    g.step(1);
+    quickTap();
+    g.step(4);
+    EXPECT_EQ((before - quarterTurns() + 4) % 4, 3) << "two more quick taps, two more turns";
+}

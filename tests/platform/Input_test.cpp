@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace engine;
 using velun::test::describeFrame;
 
@@ -43,6 +46,38 @@ TEST(Input, DownAndUpBetweenTwoFramesStillBeginThenEnd) {
     EXPECT_EQ(frame(in), "3B(4,4)");
     EXPECT_EQ(frame(in), "3E(4,4)");
     EXPECT_EQ(frame(in), "");
+}
+
+TEST(Input, QuickTapsOfOneFingerQueueInsteadOfMerging) {
+    struct Case {
+        const char* what;
+        int tapsBeforeFirstFrame; // taps (down and up) that arrive before the first frame
+        int tapsBeforeSecondFrame;
+        std::vector<std::string> frames;
+    };
+    const std::vector<Case> cases = {
+        {"a second tap while the first one's end is still unreported",
+         1,
+         1,
+         {"0B(7,7)", "0E(7,7)", "0B(7,7)", "0E(7,7)", ""}},
+        {"two taps inside one frame", 2, 0, {"0B(7,7)", "0E(7,7)", "0B(7,7)", "0E(7,7)", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input in;
+        auto tap = [&] {
+            in.fingerDown(0, {7, 7});
+            in.fingerUp(0, {7, 7});
+        };
+        for (int i = 0; i < c.tapsBeforeFirstFrame; ++i)
+            tap();
+        std::vector<std::string> seen{frame(in)};
+        for (int i = 0; i < c.tapsBeforeSecondFrame; ++i)
+            tap();
+        while (seen.size() < c.frames.size())
+            seen.push_back(frame(in));
+        EXPECT_EQ(seen, c.frames);
+    }
 }
 
 TEST(Input, FingersKeepTheirOwnPhasesAndCancelEnds) {

@@ -15,6 +15,20 @@ Input::Finger* Input::find(int id) {
     return nullptr;
 }
 
+Input::Finger* Input::findLatest(int id) {
+    for (auto it = fingers_.rbegin(); it != fingers_.rend(); ++it)
+        if (it->id == id) return &*it;
+    return nullptr;
+}
+
+bool Input::waitsBehindEarlierTouch(const Finger& f) const {
+    for (auto& other : fingers_) {
+        if (&other == &f) return false;
+        if (other.id == f.id) return true;
+    }
+    return false;
+}
+
 bool Input::fingerHeld(int id) const {
     for (auto& f : fingers_)
         if (f.id == id && !f.upPending) return true;
@@ -35,28 +49,25 @@ bool Input::isConsumed(int fingerId) const {
 }
 
 void Input::fingerDown(int id, Vector2 pos) {
-    if (Finger* f = find(id)) {
-        // Down again before the frame saw the last up: finish that touch first.
-        if (!f->upPending) return;
-        f->canceled = false;
-        return;
-    }
+    // A finger already down stays one touch. Down again before the frames saw the last up (a quick
+    // double tap): the new touch queues behind the old one, so both reach the game whole.
+    if (Finger* f = findLatest(id); f && !f->upPending) return;
     fingers_.push_back({id, pos, pos, true, false, false, false});
 }
 
 void Input::fingerMove(int id, Vector2 pos) {
-    if (Finger* f = find(id); f && !f->upPending) f->pos = pos;
+    if (Finger* f = findLatest(id); f && !f->upPending) f->pos = pos;
 }
 
 void Input::fingerUp(int id, Vector2 pos) {
-    if (Finger* f = find(id); f && !f->upPending) {
+    if (Finger* f = findLatest(id); f && !f->upPending) {
         f->pos = pos;
         f->upPending = true;
     }
 }
 
 void Input::fingerCancel(int id) {
-    if (Finger* f = find(id); f && !f->upPending) {
+    if (Finger* f = findLatest(id); f && !f->upPending) {
         f->upPending = true;
         f->canceled = true;
     }
@@ -76,6 +87,8 @@ void Input::beginFrame() {
     bool wasHeld = mouseHeld_;
     mouseDown_ = mouseUp_ = false;
     for (auto& f : fingers_) {
+        // One touch per finger id per frame: a queued touch begins once the earlier one has ended.
+        if (waitsBehindEarlierTouch(f)) continue;
         Touch t;
         t.fingerId = f.id;
         t.position = f.pos;
@@ -86,6 +99,7 @@ void Input::beginFrame() {
             f.reportedBegan = true;
         } else if (f.upPending) {
             t.phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+            f.reportedEnd = true;
             t.deltaPosition = f.pos - f.lastPos;
         } else {
             t.deltaPosition = f.pos - f.lastPos;
@@ -103,17 +117,10 @@ void Input::beginFrame() {
     // Fingers whose end was reported this frame are gone next frame.
     endedConsumed_.clear();
     for (auto& f : fingers_)
-        if (f.consumed && f.upPending) endedConsumed_.push_back(f.id);
-    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
-                                  [this](const Finger& f) {
-                                      if (!f.upPending) return false;
-                                      for (auto& t : touches_)
-                                          if (t.fingerId == f.id && (t.phase == TouchPhase::Ended ||
-                                                                     t.phase == TouchPhase::Canceled))
-                                              return true;
-                                      return false;
-                                  }),
-                   fingers_.end());
+        if (f.consumed && f.upPending && f.reportedEnd) endedConsumed_.push_back(f.id);
+    fingers_.erase(
+        std::remove_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.reportedEnd; }),
+        fingers_.end());
     mouseHeld_ = find(0) != nullptr || (mouseUp_ && !wasHeld);
     if (mouseUp_) mouseHeld_ = false;
     if (mouseDown_) mouseHeld_ = true;

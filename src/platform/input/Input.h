@@ -60,12 +60,15 @@ private:
         bool canceled = false;
         bool reportedBegan = false;
         bool consumed = false;
+        bool reportedEnd = false; // its Ended or Canceled phase was reported this frame
     };
     struct KeyState {
         bool down = false, held = false, up = false;
         bool pressedPending = false, releasedPending = false;
     };
-    Finger* find(int id);
+    Finger* find(int id);       // the touch the frames report now
+    Finger* findLatest(int id); // the newest touch of that finger (events apply to it)
+    bool waitsBehindEarlierTouch(const Finger& f) const;
 
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
