@@ -167,15 +167,33 @@ def param(n, initial):
     return {"name": n, "min": 0, "max": 100, "initial": initial}
 
 
+# Music sits around -20 dBFS RMS so that effects stand above it; the master limiter only catches peaks.
+MUSIC_VOLUME = 0.5
+MUSIC_FADE_IN = 1.0
+# Layers of a piece spread across the stereo field in this order (the first, usually the pad, stays wide
+# in the middle), so the mix is never mono.
+SPREAD = [0.0, -0.35, 0.35, -0.2, 0.2, -0.5, 0.5, 0.0]
+
+
+def spread(layers):
+    out = []
+    for i, l in enumerate(layers):
+        l = dict(l)
+        if "pan" not in l and SPREAD[i % len(SPREAD)]:
+            l["pan"] = SPREAD[i % len(SPREAD)]
+        out.append(l)
+    return out
+
+
 def music(piece, params, layers, note, fade_out=2.0, volume=1.0):
     for path in ("event:/Music/" + piece, "event:/Music/" + piece + "_Loop"):
-        events.append({"path": path, "note": note, "loop": True, "spatial": False, "fadeOut": fade_out,
-                       "volume": volume, "parameters": params, "layers": layers})
+        music_event(path, params, layers, note, fade_out, volume)
 
 
 def music_event(path, params, layers, note, fade_out=2.0, volume=1.0):
-    events.append({"path": path, "note": note, "loop": True, "spatial": False, "fadeOut": fade_out,
-                   "volume": volume, "parameters": params, "layers": layers})
+    events.append({"path": path, "note": note, "loop": True, "spatial": False, "fadeIn": MUSIC_FADE_IN,
+                   "fadeOut": fade_out, "volume": round(volume * MUSIC_VOLUME, 4), "parameters": params,
+                   "layers": spread(layers)})
 
 
 def layer(source, gain=1.0, curves=(), offset=0):
@@ -450,13 +468,16 @@ def env(a, d, s, r):
 
 
 def v_click(pitch="A6", gain=0.4, at=0.0):
-    return {"wave": "square", "gain": gain, "env": env(0.001, 0.025, 0, 0.02),
-            "filter": {"type": "bandpass", "cutoff": 3000, "q": 1.5}, "notes": [{"at": at, "len": 0.005, "pitch": pitch}]}
+    # A short sine blip: a tap the ear reads as a click, without the square wave's hard edge.
+    return {"wave": "sine", "gain": gain * 0.6, "env": env(0.003, 0.04, 0, 0.03),
+            "notes": [{"at": at, "len": 0.01, "pitch": pitch}]}
 
 
 def v_tick(gain=0.4, at=0.0, cutoff=4000):
-    return {"wave": "noise", "gain": gain, "env": env(0.0005, 0.015, 0, 0.01),
-            "filter": {"type": "highpass", "cutoff": cutoff}, "notes": [{"at": at, "len": 0.003}]}
+    # A soft wooden tick: a damped triangle with a little air, never a raw noise edge.
+    return {"wave": "triangle", "gain": gain * 0.5, "partials": [[1, 1], [2.7, 0.3]], "damping": 4,
+            "env": env(0.002, 0.03, 0, 0.03), "filter": {"type": "lowpass", "cutoff": min(cutoff, 3500)},
+            "notes": [{"at": at, "len": 0.01, "pitch": "E5"}]}
 
 
 def v_bell(pitches, gain=0.35, decay=1.5, step=0.0, start=0.0):
@@ -546,26 +567,28 @@ sfx("LighthouseWheel", "WheelStep", [v_tick(0.3, cutoff=2500), v_click("G5", 0.1
 
 # Lighthouse stages
 sfx("Lighthouse", "BlackSpotAppear", [v_tone("sine", "A2", 0.8, 0.4, a=0.2, d=0.5, s=0.6, r=0.8, glide=-12, cutoff=800),
-                                      v_noise("lowpass", 800, 200, 0.8, 0.2, a=0.3, r=0.6)], 2.0, "the black spot comes out")
+                                      v_noise("lowpass", 800, 200, 0.8, 0.08, a=0.3, r=0.6)], 2.0, "the black spot comes out")
 sfx("Lighthouse", "StarLightUp", [v_bell(["E6", "B6"], 0.25, 1.5, 0.06)], 1.8, "a star lights up", echo=ECHO)
-sfx("Lighthouse", "WindowEnter", [v_noise("bandpass", 400, 2000, 0.5, 0.25, a=0.2, r=0.4),
-                                  v_bell(["A5"], 0.2, 1.5, start=0.3)], 2.0, "entering a window")
+sfx("Lighthouse", "WindowEnter", [v_noise("bandpass", 500, 1400, 0.45, 0.07, a=0.3, r=0.5, q=0.9),
+                                  v_tone("sine", "A4", 0.4, 0.12, a=0.25, d=0.3, s=0.5, r=0.6, glide=7),
+                                  v_bell(["A5"], 0.2, 1.5, start=0.3)], 2.2, "entering a window: a soft breath of air")
 sfx("Lighthouse", "RonsocoWalking2", [v_tone("sine", "D2", 0.04, 0.4, d=0.08, s=0, r=0.05, cutoff=400, at=i * 0.32)
                                       for i in range(6)], 2.0, "the animal walks (second visit)")
 sfx("Lighthouse", "RonsocoWalking3", [v_tone("sine", "C2", 0.04, 0.4, d=0.08, s=0, r=0.05, cutoff=400, at=i * 0.28)
                                       for i in range(8)], 2.4, "the animal walks (third visit)")
-sfx("Lighthouse", "Spark", [v_noise("highpass", 3000, 6000, 0.04, 0.4, a=0.001, r=0.08), v_bell(["B6"], 0.12, 0.6)], 0.8,
-    "a tower spark")
+sfx("Lighthouse", "Spark", [v_noise("bandpass", 4000, 6000, 0.04, 0.06, a=0.005, r=0.08), v_bell(["B6", "F#7"], 0.16, 0.6, 0.02)],
+    0.8, "a tower spark")
 sfx("Lighthouse", "BlackHoleAppear", [v_tone("sine", "E2", 1.0, 0.4, a=0.3, d=0.5, s=0.7, r=0.8, glide=-10, cutoff=600),
                                       v_noise("bandpass", 1200, 200, 1.0, 0.2, a=0.4, r=0.6)], 2.4, "the tower's black hole",
     spatial=True)
 
 # Rotation colour puzzle
-sfx("RotationPuzzle", "PieceTurn", [v_tick(0.3, cutoff=3000), v_tone("triangle", "A4", 0.02, 0.2, d=0.05, s=0, r=0.04)],
-    0.15, "a piece turns a quarter")
-sfx("RotationPuzzle", "PieceBreak", [v_noise("highpass", 1500, 800, 0.08, 0.5, a=0.001, r=0.3),
-                                     v_tone("square", "E3", 0.1, 0.2, d=0.2, s=0, r=0.2, glide=-12, cutoff=1500)],
-    0.8, "the constellation breaks")
+sfx("RotationPuzzle", "PieceTurn", [v_tone("triangle", "A4", 0.02, 0.3, a=0.003, d=0.09, s=0, r=0.08, cutoff=2200),
+                                    v_bell(["E6"], 0.12, 0.35, start=0.005)],
+    0.45, "a piece turns a quarter: a small wooden knock with a bell's ring")
+sfx("RotationPuzzle", "PieceBreak", [v_bell(["E7", "B6", "G#6", "E6", "B5"], 0.3, 0.9, 0.035),
+                                     v_noise("bandpass", 5000, 2500, 0.3, 0.05, a=0.01, r=0.4, q=1.2)],
+    1.6, "the constellation breaks like glass")
 sfx("RotationPuzzle", "BlackLightDisappearWin", [v_bell(["E6", "B5", "G5", "E5"], 0.2, 1.6, 0.12)], 2.4,
     "the lamp leaves after a win", echo=ECHO)
 

@@ -1,8 +1,10 @@
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <string>
@@ -146,11 +148,44 @@ TEST_F(AudioFixture, LayersStartOnTheSameSampleAndOffsetsDelayThem) {
     EventHandle h = audio.create("event:/Test/Offset");
     audio.start(h);
     std::vector<float> early = render(4800); // 0.0-0.1 s: the offset layer has not entered
-    EXPECT_NEAR(toneAmplitude(early, 0, 440), 0.5, 0.01);
+    EXPECT_NEAR(toneAmplitude(early, 0, 440), 0.4, 0.01);
     EXPECT_LT(toneAmplitude(early, 0, 1000), 0.01);
     render(24000 - 4800);
     std::vector<float> late = render(4800); // 0.5-0.6 s
-    EXPECT_NEAR(toneAmplitude(late, 0, 1000), 0.5, 0.01);
+    EXPECT_NEAR(toneAmplitude(late, 0, 1000), 0.4, 0.01);
+}
+
+TEST_F(AudioFixture, TheMasterLimiterKeepsEverySampleUnderTheCeilingWithoutClipping) {
+    EventHandle h = audio.create("event:/Test/Loud"); // a tone four times louder than full scale
+    audio.start(h);
+    std::vector<float> out = render(48000);
+    float peak = 0;
+    int clipped = 0;
+    for (float s : out) {
+        peak = std::max(peak, std::fabs(s));
+        clipped += std::fabs(s) >= 0.999f ? 1 : 0;
+    }
+    EXPECT_LE(peak, engine::AudioMixer::kCeiling);
+    EXPECT_EQ(clipped, 0);
+    // Limited, not squared off: after the first wave the tone keeps its shape at the ceiling.
+    std::vector<float> tail(out.end() - 9600, out.end());
+    EXPECT_NEAR(toneAmplitude(tail, 0, 1000), engine::AudioMixer::kCeiling, 0.02);
+}
+
+TEST_F(AudioFixture, LayersSitWhereTheirPanPutsThemAndMusicRisesFromSilence) {
+    EventHandle h = audio.create("event:/Test/Panned");
+    audio.start(h);
+    std::vector<float> start = render(480); // the first 10 ms of a half-second fade-in
+    float firstSteps = 0;
+    for (size_t i = 2; i < start.size(); ++i)
+        firstSteps = std::max(firstSteps, std::fabs(start[i] - start[i - 2]));
+    EXPECT_LT(firstSteps, 0.01f) << "the start ramps from silence";
+    render(48000 - 480);
+    std::vector<float> steady = render(4800);
+    EXPECT_NEAR(toneAmplitude(steady, 0, 440), 0.5, 0.01); // hard left
+    EXPECT_LT(toneAmplitude(steady, 1, 440), 0.01);
+    EXPECT_NEAR(toneAmplitude(steady, 0, 1000), 0.25, 0.01); // half right: the left side at half
+    EXPECT_NEAR(toneAmplitude(steady, 1, 1000), 0.5, 0.01);
 }
 
 TEST_F(AudioFixture, SpatialEventPansAndFadesWithTheListener) {

@@ -154,14 +154,15 @@ private:
     EventDesc readEvent(const json& j, const std::string& p) {
         expectObject(j, p);
         allowKeys(j, p,
-                  {"path", "loop", "spatial", "fadeOut", "volume", "minDistance", "maxDistance", "parameters",
-                   "layers", "note"});
+                  {"path", "loop", "spatial", "fadeIn", "fadeOut", "volume", "minDistance", "maxDistance",
+                   "parameters", "layers", "note"});
         EventDesc e;
         e.path = string(j, p, "path", true);
         if (e.path.rfind("event:/", 0) != 0 || e.path.size() <= 7)
             fail(p + "/path", "expected an event path starting with \"event:/\"");
         e.loop = boolean(j, p, "loop", false);
         e.spatial = boolean(j, p, "spatial", false);
+        e.fadeIn = float(numberIn(j, p, "fadeIn", 0, 0, 600));
         e.fadeOut = float(numberIn(j, p, "fadeOut", 0, 0, 600));
         e.volume = float(numberIn(j, p, "volume", 1, 0, 16));
         e.minDistance = float(numberIn(j, p, "minDistance", 1, 0.001, 1e6));
@@ -206,7 +207,7 @@ private:
 
     LayerDesc readLayer(const json& j, const std::string& p, const EventDesc& e) {
         expectObject(j, p);
-        allowKeys(j, p, {"source", "gain", "startOffset", "curves", "note"});
+        allowKeys(j, p, {"source", "gain", "pan", "startOffset", "curves", "note"});
         LayerDesc l;
         if (!j.contains("source")) fail(p, "missing \"source\"");
         const json& s = j["source"];
@@ -220,6 +221,7 @@ private:
             fail(p + "/source", "expected a source name or an object");
         }
         l.gain = float(numberIn(j, p, "gain", 1, 0, 16));
+        l.pan = float(numberIn(j, p, "pan", 0, -1, 1));
         l.startOffset = numberIn(j, p, "startOffset", 0, 0, 3600);
         if (j.contains("curves")) {
             const json& cs = j["curves"];

@@ -68,6 +68,7 @@ struct LayerDesc {
     int source = 0; // index into the bank's sources
     float gain = 1;
     double startOffset = 0; // seconds on the event's timeline before the layer enters
+    float pan = 0;          // -1 left .. 1 right (constant power); spatial events add their own balance
     std::vector<CurveDesc> curves;
 };
 
@@ -81,6 +82,7 @@ struct EventDesc {
     std::string path;
     bool loop = false;
     bool spatial = false;
+    float fadeIn = 0;  // seconds the event rises from silence when it starts (music enters softly)
     float fadeOut = 0; // seconds of the fade a stop that allows it plays
     float volume = 1;
     float minDistance = 1, maxDistance = 20;

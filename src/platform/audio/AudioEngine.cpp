@@ -5,6 +5,8 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,7 +29,13 @@ AudioEngine::AudioEngine(Log& log)
       instances_(AudioMixer::kMaxVoices) {}
 
 AudioEngine::~AudioEngine() {
-    // The device thread reads the mixer and the bank: it stops first.
+    // The device thread reads the mixer and the bank: it stops first, after the mix has faded to
+    // silence, so quitting never cuts a wave in the middle.
+    if (output_ == Output::Device) {
+        constexpr int kQuitFadeFrames = kAudioRate / 20;
+        mixer_->fadeOutMaster(kQuitFadeFrames);
+        SDL_Delay(Uint32(1000 * kQuitFadeFrames / kAudioRate + 2 * 1000 * 512 / kAudioRate + 5));
+    }
     device_->close();
 }
 
@@ -265,15 +273,18 @@ void AudioEngine::refreshControl(int slot) {
         panR = std::min(1.f, 1.f + pan);
     }
     for (int l = 0; l < kMaxLayers; ++l) {
-        float g = 0;
+        float g = 0, layerL = 1, layerR = 1;
         if (l < int(ev.layers.size())) {
             const LayerDesc& layer = ev.layers[size_t(l)];
             g = ev.volume * layer.gain * atten;
             for (const CurveDesc& curve : layer.curves)
                 g *= curve.eval(inst.effective[size_t(curve.parameter)]);
+            // The layer's own place in the stereo field, under the same balance law as positions.
+            layerL = std::min(1.f, 1.f - layer.pan);
+            layerR = std::min(1.f, 1.f + layer.pan);
         }
-        c.gainL[l] = g * panL;
-        c.gainR[l] = g * panR;
+        c.gainL[l] = g * panL * layerL;
+        c.gainR[l] = g * panR * layerR;
     }
 }
 

@@ -64,9 +64,13 @@ void AudioMixer::pull() {
                 std::int64_t len = b ? b->frames() : 0;
                 v.length = std::max<std::int64_t>(v.length, std::llround(l.startOffset * kAudioRate) + len);
             }
-            // A voice enters at its first gains; ramping up from silence would soften every attack.
+            // A voice enters at its first gains, but rises from silence over its fade-in (at least a
+            // millisecond or so, too short to soften an attack): a first sample far from zero clicks.
             std::copy(std::begin(c.gainL), std::end(c.gainL), v.curL);
             std::copy(std::begin(c.gainR), std::end(c.gainR), v.curR);
+            v.fadeInTotal =
+                std::max<std::int64_t>(kDeclickFrames, std::llround(v.event->fadeIn * kAudioRate));
+            v.fadeInDone = 0;
         }
         if (v.active && c.stop != Stop::None) {
             // An immediate stop also cuts short a fade-out already under way.
@@ -92,8 +96,31 @@ void AudioMixer::push() {
 void AudioMixer::mix(float* out, int frames) {
     std::memset(out, 0, sizeof(float) * size_t(frames) * 2);
     run(out, frames);
-    for (int i = 0; i < frames * 2; ++i)
-        out[i] = std::clamp(out[i], -1.f, 1.f);
+    limit(out, frames);
+}
+
+void AudioMixer::limit(float* out, int frames) {
+    // A peak limiter on the master bus: the gain drops at once to keep every sample under the ceiling
+    // and recovers over about a tenth of a second, so loud moments are tamed instead of clipped.
+    constexpr float kRelease = 1.f / (0.1f * float(kAudioRate));
+    if (int request = masterFadeRequest_.exchange(0); request > 0 && masterFadeLeft_ < 0)
+        masterFadeTotal_ = masterFadeLeft_ = request;
+    for (int i = 0; i < frames; ++i) {
+        float* o = out + size_t(i) * 2;
+        const float peak = std::max(std::fabs(o[0]), std::fabs(o[1]));
+        const float target = peak > kCeiling ? kCeiling / peak : 1.f;
+        if (target < limiterGain_)
+            limiterGain_ = target;
+        else
+            limiterGain_ += (target - limiterGain_) * kRelease;
+        float g = limiterGain_;
+        if (masterFadeLeft_ >= 0) {
+            g *= float(masterFadeLeft_) / float(masterFadeTotal_);
+            if (masterFadeLeft_ > 0) --masterFadeLeft_;
+        }
+        o[0] *= g;
+        o[1] *= g;
+    }
 }
 
 void AudioMixer::advance(int frames) {
@@ -132,6 +159,8 @@ void AudioMixer::mixVoice(Voice& v, const VoiceControl& c, float* out, int frame
         } else {
             std::fill(fadeBuf_.begin(), fadeBuf_.begin() + n, 1.f);
         }
+        for (int i = 0; i < n && v.fadeInDone < v.fadeInTotal; ++i)
+            fadeBuf_[size_t(i)] *= float(++v.fadeInDone) / float(v.fadeInTotal);
         if (!v.loop)
             audible = int(std::min<std::int64_t>(audible, std::max<std::int64_t>(0, v.length - v.pos)));
 

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioBankData.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -46,6 +47,12 @@ public:
     // Silent output: moves every voice on by `frames` without computing samples.
     void advance(int frames);
 
+    // Any thread: the whole mix fades to silence over `frames` and stays silent (the device is closing).
+    void fadeOutMaster(int frames) { masterFadeRequest_.store(frames > 0 ? frames : 1); }
+
+    // The master ceiling: nothing leaves the mixer above it (a little under -1 dBFS).
+    static constexpr float kCeiling = 0.87f;
+
     // Voices the mixer is playing (audio side); for tests and benchmarks.
     int activeVoices() const;
 
@@ -60,6 +67,7 @@ private:
         std::int64_t pos = 0;
         std::int64_t length = 0; // frames until the last layer ends (one pass)
         float fadeFrom = 1;
+        std::int64_t fadeInTotal = 1, fadeInDone = 1; // the start ramp from silence
         std::int64_t fadeTotal = 1, fadeLeft = 0;
         float curL[kMaxLayers] = {};
         float curR[kMaxLayers] = {};
@@ -69,6 +77,7 @@ private:
     void push();
     void run(float* out, int frames);
     void mixVoice(Voice& v, const VoiceControl& c, float* out, int frames);
+    void limit(float* out, int frames);
 
     static constexpr int kChunk = 256;
     mutable std::mutex mutex_;
@@ -77,6 +86,9 @@ private:
     std::array<std::uint32_t, kMaxVoices> reportShared_{}, reportMain_{};
     std::array<Voice, kMaxVoices> voices_{};
     std::array<float, kChunk> fadeBuf_{};
+    float limiterGain_ = 1;
+    std::atomic<int> masterFadeRequest_{0};
+    std::int64_t masterFadeTotal_ = 0, masterFadeLeft_ = -1; // -1: not fading
 };
 
 } // namespace engine
