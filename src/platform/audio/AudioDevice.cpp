@@ -4,7 +4,34 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 namespace engine {
+
+namespace {
+
+// On a Linux machine with no sound card and no sound server, SDL's probing makes the ALSA library print
+// lines of errors; such a machine has nothing to play on, so the engine does not ask.
+bool nothingToPlayOn() {
+#ifdef __linux__
+    if (std::getenv("SDL_AUDIODRIVER")) return false; // the caller chose a driver (disk, dummy...)
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto exists = [&](const fs::path& p) { return fs::exists(p, ec); };
+    if (std::getenv("PULSE_SERVER")) return false;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
+        if (exists(fs::path(run) / "pulse" / "native") || exists(fs::path(run) / "pipewire-0")) return false;
+    for (const auto& entry : fs::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().rfind("pcm", 0) == 0) return false;
+    return true;
+#else
+    return false;
+#endif
+}
+
+} // namespace
 
 AudioDevice::~AudioDevice() {
     close();
@@ -12,6 +39,10 @@ AudioDevice::~AudioDevice() {
 
 bool AudioDevice::open(Pull pull, void* user, std::string& reason) {
     close();
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && nothingToPlayOn()) {
+        reason = "no sound card or sound server on this machine";
+        return false;
+    }
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             reason = SDL_GetError();
