@@ -44,10 +44,12 @@ struct Installed {
         std::error_code ec;
         fs::remove_all(root, ec);
     }
-    // Runs the installed game from the scratch folder; every file it touches is listed in trace.txt.
+    // Runs the installed game from the scratch folder; every file it touches is listed in trace.txt. (The
+    // leak checker of a sanitizer build cannot run under a tracer; the other tests run it.)
     int velun(const std::string& args) const {
-        return run("cd " + quoted(root) + " && strace -f -qq -e trace=%file -o trace.txt " +
-                   quoted(game / "bin" / "velun") + " " + args + " --prefs prefs.json >out.txt 2>err.txt");
+        return run("cd " + quoted(root) + " && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " +
+                   "strace -f -qq -e trace=%file -o trace.txt " + quoted(game / "bin" / "velun") + " " +
+                   args + " --prefs prefs.json >out.txt 2>err.txt");
     }
     std::string out() const { return slurp(root / "out.txt"); }
     std::string err() const { return slurp(root / "err.txt"); }

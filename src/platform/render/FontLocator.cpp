@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <tuple>
 #include <vector>
@@ -10,10 +11,16 @@
 namespace engine {
 
 std::optional<FontTable::Face> FontLocator::find(const std::string& family, const std::string& style) {
-    // fontconfig's default configuration is process-wide; it is read once and kept.
+    // fontconfig's default configuration is process-wide: it is read once, kept, and given back at exit
+    // (FcInit holds on to memory that only FcFini returns).
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    if (!FcInit()) return std::nullopt;
+    static const bool ready = [] {
+        if (!FcInit()) return false;
+        std::atexit(FcFini);
+        return true;
+    }();
+    if (!ready) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
