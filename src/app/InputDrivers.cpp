@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "platform/services/AssetLocator.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/RectTransform.h"
 
@@ -60,7 +61,8 @@ InputDrivers::InputDrivers(engine::Engine& engine, const AppOptions& options)
 
 InputDrivers::~InputDrivers() = default;
 
-// The playthrough of a scene: assets/playthrough/<scene>.json, else the tests' copy in the source tree.
+// The playthrough of a scene: assets/playthrough/<scene>.json, else, in a build run from its build tree,
+// the tests' copy in the source tree.
 void InputDrivers::onSceneActivated(const std::string& scene) {
     pendingAutoplay_ = scene;
 }
@@ -73,9 +75,9 @@ void InputDrivers::beforeFrame() {
         std::filesystem::path file;
         if (auto p = engine_.resources().resolve("playthrough/" + scene + ".json"))
             file = *p;
-        else if (std::filesystem::exists(std::string(VELUN_SOURCE_DIR) + "/tests/playthrough/" + scene +
-                                         ".json"))
-            file = std::string(VELUN_SOURCE_DIR) + "/tests/playthrough/" + scene + ".json";
+        else if (auto source = engine::AssetLocator::sourceTree();
+                 source && std::filesystem::exists(*source / "tests/playthrough" / (scene + ".json")))
+            file = *source / "tests/playthrough" / (scene + ".json");
         if (!file.empty()) {
             std::string err;
             auto script = engine::InputScript::load(file.string(), err);

@@ -29,10 +29,15 @@ struct Bus : spine_test::Spine {
     }
 };
 
-// A listener bound to a method, for removal by identity.
+// A listener bound to a method, for removal by identity. Calls are also counted outside the object, where
+// a call into a destroyed one would still show.
 struct Counter : engine::Component {
+    static inline int calls = 0;
     int hits = 0;
-    void Hit() { ++hits; }
+    void Hit() {
+        ++hits;
+        ++calls;
+    }
 };
 
 TEST(EventManager, TypedNamesAreTheExactConcatenation) {
@@ -49,7 +54,6 @@ TEST(EventManager, TypedNamesAreTheExactConcatenation) {
          {"ManLyingBegin", "EndCMcmDone", "gotoeyeFadeInDone", "TitletxtDisappDone", "LighLampAppearDone"})
         EventManager::TriggerEvent(name);
     EXPECT_EQ(b.calls, (std::vector<std::string>{"ic", "cm", "fade", "txt", "appear"}));
-    EXPECT_EQ(std::string("ManLyingBegin").size(), 13u);
 }
 
 TEST(EventManager, RaiseShowsTheNameThenCallsListenersInOrder) {
@@ -113,12 +117,22 @@ TEST(EventManager, StopListeningForms) {
 TEST(EventManager, AListenerOfADestroyedComponentIsSkipped) {
     Bus b;
     engine::SceneObject* stage = b->world().CreateObject("OldStage");
-    auto* counter = stage->AddComponent<Counter>();
-    EventManager::StartListening("Late", EventListener::Bind(counter, &Counter::Hit));
+    auto* gone = stage->AddComponent<Counter>();
+    auto* kept = b.busObject->AddComponent<Counter>();
+    Counter::calls = 0;
+    EventManager::StartListening("Late", b.note("before"));
+    EventManager::StartListening("Late", EventListener::Bind(gone, &Counter::Hit));
+    EventManager::StartListening("Late", EventListener::Bind(kept, &Counter::Hit));
+    EventManager::StartListening("Late", b.note("after"));
+    EventManager::TriggerEvent("Late");
+    ASSERT_EQ(Counter::calls, 2);
     b->world().Destroy(stage);
     b.step();
     EventManager::TriggerEvent("Late"); // must not call into freed memory
-    SUCCEED();
+    EXPECT_EQ(Counter::calls, 3) << "only the live component is called";
+    EXPECT_EQ(kept->hits, 2);
+    EXPECT_EQ(b.calls, (std::vector<std::string>{"before", "after", "before", "after"}))
+        << "the listeners around the dead one still run, in order";
 }
 
 TEST(EventManager, ASecondBusLeavesTheFirstInPlaceAndANewOneTakesOverOnceItIsGone) {
@@ -126,12 +140,19 @@ TEST(EventManager, ASecondBusLeavesTheFirstInPlaceAndANewOneTakesOverOnceItIsGon
     EventManager::StartListening("X", b.note("x"));
     auto* second = b->world().CreateObject("Bus2")->AddComponent<EventManager>();
     EXPECT_EQ(EventManager::Instance.get(), b.bus);
+    EventManager::StartListening("X", b.note("x again"));
+    EventManager::TriggerEvent("X");
+    EXPECT_EQ(b.calls, (std::vector<std::string>{"x", "x again"})) << "both went to the first bus";
+    EXPECT_TRUE(second->eventDictionary.empty());
     b->world().Destroy(b.busObject);
     b.step();
-    EXPECT_FALSE(EventManager::Instance);
+    EXPECT_FALSE(EventManager::Instance) << "the second bus does not step in by itself";
     auto* third = b->world().CreateObject("Bus3")->AddComponent<EventManager>();
     EXPECT_EQ(EventManager::Instance.get(), third);
-    (void)second;
+    EXPECT_EQ(EventManager::ListenerCount("X"), -1) << "the old bus's entries went with it";
+    b.calls.clear();
+    EventManager::TriggerEvent("X");
+    EXPECT_TRUE(b.calls.empty());
 }
 
 TEST(EventManager, WithNoLiveBusEveryOperationIsANoOpWithOneLogLine) {

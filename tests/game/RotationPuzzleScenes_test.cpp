@@ -203,8 +203,9 @@ TEST(RotationPuzzleScenes, WinningTheLastPuzzleClosesTheRecordAndStoresTheProgre
     EXPECT_FALSE(g->prefs().HasKey("level"));
     g.step(30);
     EXPECT_EQ(g->prefs().GetInt("level", -1), 7);
-    EXPECT_TRUE(g->log().contains("scene missing: 8_LighthouseBreaking") ||
-                g->scenes().activeSceneName() == "8_LighthouseBreaking");
+    // The breaking stage is not built yet: the switch is asked for and the puzzle keeps running.
+    EXPECT_EQ(g->scenes().lastMissingScene(), "8_LighthouseBreaking");
+    EXPECT_EQ(g->scenes().activeSceneName(), "RotationPuzzle3.1");
 }
 
 TEST(RotationPuzzleScenes, APuzzleOfTheRunStoresNoProgressAndReturnsToTheLighthouse) {
@@ -223,8 +224,7 @@ TEST(RotationPuzzleScenes, APuzzleOfTheRunStoresNoProgressAndReturnsToTheLightho
     g.step(30 * 9);
     EXPECT_TRUE(WindowPuzzlesController::Instance);
     EXPECT_FALSE(g->prefs().HasKey("level"));
-    EXPECT_TRUE(g->log().contains("scene missing: 6_NonInfinityLighthouse") ||
-                g->scenes().activeSceneName() == "6_NonInfinityLighthouse");
+    EXPECT_EQ(g->scenes().activeSceneName(), "6_NonInfinityLighthouse");
 }
 
 TEST(RotationPuzzleScenes, EverySoundSlotIsAnEventOfTheBankThatIsHeard) {

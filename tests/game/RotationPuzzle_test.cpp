@@ -205,8 +205,10 @@ TEST(RotationPuzzle, WinsOnceEveryPieceIsConnectedThenBreaksTheConstellationAndE
     b.step(32);
     EXPECT_TRUE(b.engine->log().contains("no closing cinematic"));
     b.step(20);
-    EXPECT_TRUE(b.engine->log().contains("scene missing: ") ||
-                b.engine->scenes().activeSceneName() != "PuzzlePair");
+    // The fixture's scene is not in the level table, so the level after it is the first one, which this
+    // fixture does not have: the switch is asked for and the board stays.
+    EXPECT_EQ(b.engine->scenes().lastMissingScene(), "1_TittleVelun");
+    EXPECT_EQ(b.engine->scenes().activeSceneName(), "PuzzlePair");
 }
 
 TEST(RotationPuzzle, TheWinningColourModeWinsANineCellBoardWithEightPiecesDone) {

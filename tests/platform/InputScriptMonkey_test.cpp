@@ -81,8 +81,8 @@ TEST(InputScriptMonkey, StopLetsGoAtOnce) {
     EXPECT_TRUE(monkey.finished());
     f.step();
     for (const Touch& t : f->input().touches())
-        EXPECT_TRUE(t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
-            << describeFrame(f->input());
+        EXPECT_EQ(t.phase, TouchPhase::Ended)
+            << "a stop lifts the fingers as a player would; " << describeFrame(f->input());
     f.step();
     EXPECT_EQ(describeFrame(f->input()), "");
 }

@@ -163,7 +163,8 @@ TEST(SceneRenderHeadless, WithoutARendererCamerasAndEffectStepsStillRun) {
     auto* fade = cam->gameObject().AddComponent<StepFade>();
     addRect(e, "Square", {}, {1, 1}, Color::white());
     e.renderer().createRenderTexture("Shared", 32, 18);
-    e.renderer().requestScreenshot("/tmp/never-written.png");
+    const auto shot = velun::test::tempDir("no-device") / "never-written.png";
+    e.renderer().requestScreenshot(shot.string());
     f->step(3);
     EXPECT_EQ(fade->calls, 3);
     EXPECT_FALSE(fade->hadPainter);
@@ -172,7 +173,7 @@ TEST(SceneRenderHeadless, WithoutARendererCamerasAndEffectStepsStillRun) {
     EXPECT_TRUE(e.renderer().renderTextureSize("Shared", w, h));
     EXPECT_EQ(w, 32);
     EXPECT_EQ(e.renderer().texture("Shared"), nullptr);
-    EXPECT_FALSE(std::filesystem::exists("/tmp/never-written.png"));
+    EXPECT_FALSE(std::filesystem::exists(shot));
     EXPECT_EQ(e.renderer().pendingScreenshots(), 0u);
 }
 

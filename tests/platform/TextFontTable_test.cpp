@@ -68,6 +68,10 @@ TEST(TextFontTable, BrokenTablesNameFilePathAndReasonAndKeepThePreviousTable) {
         {"bad_face.json", ": /languages/JP/regular/0: ", "cannot open face 40"},
         {"not_a_font.json", ": /languages/EN/bold/0: ", "not_a_font.ttf"},
         {"no_file_exists.json", ": /languages/EN/regular: ", "none of the font files exists"},
+        {"no_font_installed.json", ": /languages/EN/regular: ",
+         "none of the font files exists: \"Velun Missing Sans\" Regular, /nowhere/Missing-Regular.ttf"},
+        {"family_without_style.json", ": /languages/EN/regular/0/style: ", "missing member"},
+        {"family_and_file.json", ": /languages/EN/regular/0: ", "either a \"file\" or a \"family\""},
         {"unknown_fallback.json", ": /fallback: ", "\"XX\" is not in /languages"},
         {"typo_member.json", ": /languages/EN/blod: ", "unknown member"},
         {"bad_script.json", ": /languages/EN/script: ", "four-letter"},
@@ -109,4 +113,25 @@ TEST(TextFontTable, FirstExistingCandidateWinsAndRelativePathsReadFromTheTableFo
     EXPECT_EQ(table.find("EN")->bold, table.find("EN")->regular) << "bold falls back to the regular face";
     EXPECT_EQ(table.find("KO")->regular,
               (FontTable::Face{"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 1}));
+}
+
+TEST(TextFontTable, FamiliesAreFoundThroughFontconfigAndFilesStandInForMissingOnes) {
+    Log log;
+    FontTable table;
+    const char* json = R"({
+        "fallback": "EN",
+        "languages": {
+            "EN": { "regular": [ { "family": "Velun Missing Sans", "style": "Regular" },
+                                 { "file": "NotoSans-Regular.ttf" } ],
+                    "bold": [ { "family": "Noto Sans", "style": "Bold" }, { "file": "/nowhere/Bold.ttf" } ] },
+            "KO": { "regular": [ { "family": "Noto Sans CJK KR", "style": "Bold" } ] }
+        }
+    })";
+    ASSERT_TRUE(table.loadString(json, "inline.json", "/usr/share/fonts/truetype/noto", log))
+        << table.lastError();
+    EXPECT_EQ(table.find("EN")->regular.file, "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf");
+    EXPECT_EQ(table.find("EN")->bold.file, "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf");
+    // The face inside a collection comes from fontconfig too: the table names no index here.
+    EXPECT_EQ(table.find("KO")->regular,
+              (FontTable::Face{"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 1}));
 }

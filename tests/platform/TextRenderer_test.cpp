@@ -183,7 +183,9 @@ TEST_F(TextRendererTest, BestFitShrinksLongTextsToTheirBox) {
     bigger.bestFit = false;
     bigger.size = static_cast<float>(longText.pointSize + 1);
     auto over = text->measure("The lighthouse is waiting for you, beyond the dark sea.", bigger, box);
-    EXPECT_TRUE(over.width > 200 || over.height > 60);
+    // Wrapping keeps every line inside the width, so the larger size shows in the height.
+    EXPECT_LE(over.width, 200);
+    EXPECT_GT(over.height, 60);
     // Japanese has no spaces and still fits by breaking between characters.
     style.language = "JP";
     auto jp = text->measure("灯台が、暗い海の向こうであなたを待っています。", style, box);

@@ -2,6 +2,7 @@
 #include "platform/render/FontTable.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/TextRenderer.h"
+#include "support/EngineFixture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -20,7 +21,7 @@ namespace {
 // left ink on its row.
 std::string screenshotPath() {
     const char* env = std::getenv("VELUN_TEXT_SCREENSHOT");
-    return env && *env ? env : "/tmp/velun-text-languages.png";
+    return env && *env ? env : (velun::test::tempDir("text") / "languages.png").string();
 }
 
 // An offscreen OpenGL window as the game's headless screenshots use, or a software surface where no GL

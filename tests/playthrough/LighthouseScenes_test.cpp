@@ -119,9 +119,6 @@ TEST(LighthouseScenes, TheConstellationStagePlaysThroughIntoTheEye) {
 }
 
 TEST(LighthouseScenes, TheWindowsLeadThroughTheThreePuzzlesToTheBreakingLighthouse) {
-    for (const char* puzzle : {"RotationPuzzle1.1", "RotationPuzzle2.1", "RotationPuzzle3.1"})
-        if (!std::filesystem::exists(kAssets + "/scenes/" + puzzle + ".json"))
-            GTEST_SKIP() << puzzle << " is not in the assets yet";
     auto prefs = velun::test::tempDir("lighthouse-6") / "prefs.json";
     auto r = velun::test::runVelun("--headless --autoplay --scene 6_NonInfinityLighthouse --prefs '" +
                                    prefs.string() + "'");

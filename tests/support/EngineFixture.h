@@ -13,11 +13,16 @@
 namespace velun::test {
 
 std::string fixtureAssets();
-// A fresh temporary folder for one test.
+// A fresh temporary folder for one test. Every one lives in this process's own folder, which
+// removeTempDirs() deletes when the tests are over.
 std::filesystem::path tempDir(const std::string& name);
+void removeTempDirs();
 
 struct EngineFixture {
     explicit EngineFixture(std::string assets = fixtureAssets(), engine::EngineOptions options = {});
+    ~EngineFixture();
+    EngineFixture(const EngineFixture&) = delete;
+    EngineFixture& operator=(const EngineFixture&) = delete;
     engine::Engine& operator*() { return *engine; }
     engine::Engine* operator->() { return engine.get(); }
     void step(int frames = 1) {
@@ -25,6 +30,9 @@ struct EngineFixture {
             engine->step();
     }
     std::unique_ptr<engine::Engine> engine;
+
+private:
+    std::filesystem::path prefsDir_; // made for this engine when the options named no preferences file
 };
 
 } // namespace velun::test

@@ -25,6 +25,8 @@ RunResult runVelun(const std::string& args, const std::string& env) {
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = slurp(dir / "out.txt");
     r.err = slurp(dir / "err.txt");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
     return r;
 }
 

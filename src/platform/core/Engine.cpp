@@ -18,6 +18,7 @@
 #include "platform/scene/HandleTable.h"
 #include "platform/scene/Scheduler.h"
 #include "platform/scene/World.h"
+#include "platform/services/AssetLocator.h"
 #include "platform/services/Device.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/Resources.h"
@@ -39,7 +40,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     scheduler_ = std::make_unique<Scheduler>(*time_, *log_);
     random_ = std::make_unique<Random>(options_.seed);
     std::string assets =
-        options_.assetsRoot.empty() ? std::string(VELUN_DEFAULT_ASSETS) : options_.assetsRoot;
+        options_.assetsRoot.empty() ? AssetLocator::defaultRoot().string() : options_.assetsRoot;
     resources_ = std::make_unique<Resources>(*log_, assets);
     prefs_ = std::make_unique<Preferences>(*log_, options_.prefsPath.empty()
                                                       ? Preferences::defaultPath()

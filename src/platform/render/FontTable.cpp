@@ -1,5 +1,6 @@
 #include "platform/render/FontTable.h"
 #include "platform/data/JsonText.h"
+#include "platform/render/FontLocator.h"
 
 #include "platform/core/Log.h"
 
@@ -111,26 +112,39 @@ private:
         return std::nullopt;
     }
 
-    // Candidates are tried in order and the first file that exists is taken; it must then really open,
-    // because a table that names a broken font would only fail later, in the middle of a scene.
+    // Candidates are tried in order and the first font that is there is taken: a family and style found
+    // through fontconfig, or a file that exists. It must then really open, because a table that names a
+    // broken font would only fail later, in the middle of a scene.
     std::optional<TableError> readCandidates(const json& v, const std::string& path,
                                              FontTable::Face& chosen) {
         if (!v.is_array()) return TableError{path, "expected an array of fonts, found " + typeName(v)};
         if (v.empty()) return TableError{path, "no fonts listed"};
-        std::vector<FontTable::Face> faces;
+        std::vector<FontTable::Face> faces; // an empty file: a family fontconfig does not know
+        std::vector<std::string> tried;
         for (size_t i = 0; i < v.size(); ++i) {
             std::string at = path + "/" + std::to_string(i);
             const json& c = v[i];
             if (!c.is_object())
-                return TableError{at, "expected an object with \"file\", found " + typeName(c)};
+                return TableError{at, "expected an object with \"file\" or \"family\", found " + typeName(c)};
             for (auto& [key, value] : c.items()) {
                 (void)value;
-                if (key != "file" && key != "face")
-                    return TableError{at + "/" + JsonText::pointerToken(key),
-                                      "unknown member (expected \"file\" or \"face\")"};
+                if (key != "file" && key != "face" && key != "family" && key != "style")
+                    return TableError{
+                        at + "/" + JsonText::pointerToken(key),
+                        "unknown member (expected \"file\", \"face\", \"family\" or \"style\")"};
+            }
+            if (c.contains("family")) {
+                if (auto err = readFamily(c, at)) return err;
+                const std::string family = c["family"].get<std::string>(),
+                                  style = c["style"].get<std::string>();
+                faces.push_back(FontLocator::find(family, style).value_or(FontTable::Face{}));
+                tried.push_back("\"" + family + "\" " + style);
+                continue;
             }
             auto file = c.find("file");
-            if (file == c.end()) return TableError{at + "/file", "missing member"};
+            if (file == c.end()) return TableError{at + "/file", "missing member (or \"family\")"};
+            if (c.contains("style"))
+                return TableError{at + "/style", "a style goes with a \"family\", not with a file"};
             if (!file->is_string() || file->get<std::string>().empty())
                 return TableError{at + "/file", "expected a non-empty path string"};
             FontTable::Face face;
@@ -143,11 +157,12 @@ private:
                     return TableError{at + "/face", "expected a face index from 0 to 255"};
                 face.face = idx->get<int>();
             }
+            tried.push_back(face.file);
             faces.push_back(std::move(face));
         }
         for (size_t i = 0; i < faces.size(); ++i) {
             std::error_code ec;
-            if (!fs::is_regular_file(faces[i].file, ec)) continue;
+            if (faces[i].file.empty() || !fs::is_regular_file(faces[i].file, ec)) continue;
             std::string at = path + "/" + std::to_string(i);
             if (auto problem = checkFace(faces[i].file, faces[i].face))
                 return TableError{at, "cannot open face " + std::to_string(faces[i].face) + " of " +
@@ -155,10 +170,26 @@ private:
             chosen = faces[i];
             return std::nullopt;
         }
-        std::string tried;
-        for (auto& f : faces)
-            tried += (tried.empty() ? "" : ", ") + f.file;
-        return TableError{path, "none of the font files exists: " + tried};
+        std::string list;
+        for (auto& t : tried)
+            list += (list.empty() ? "" : ", ") + t;
+        return TableError{path, "none of the font files exists: " + list};
+    }
+
+    // A font by name: fontconfig gives the file and the face inside it, so no face index goes with it.
+    static std::optional<TableError> readFamily(const json& c, const std::string& at) {
+        if (c.contains("file"))
+            return TableError{at, "a font is either a \"file\" or a \"family\", not both"};
+        if (c.contains("face"))
+            return TableError{at + "/face", "a family's face comes from fontconfig; name its \"style\""};
+        const json& family = c["family"];
+        if (!family.is_string() || family.get<std::string>().empty())
+            return TableError{at + "/family", "expected a non-empty family name"};
+        auto style = c.find("style");
+        if (style == c.end()) return TableError{at + "/style", "missing member (\"Regular\", \"Bold\"...)"};
+        if (!style->is_string() || style->get<std::string>().empty())
+            return TableError{at + "/style", "expected a non-empty style name"};
+        return std::nullopt;
     }
 
     // Reads only the font's header: enough to know it is a font and holds the face, without loading it (a

@@ -15,6 +15,7 @@
 #include "platform/render/Texture.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/World.h"
+#include "platform/services/AssetLocator.h"
 #include "platform/services/Device.h"
 #include "platform/services/Resources.h"
 
@@ -65,7 +66,7 @@ SceneRenderer::SceneRenderer(Engine& engine, RenderDevice* device)
         if (auto own = engine_.resources().resolve("fonts/fonts.json"))
             table = own->string();
         else
-            table = std::string(VELUN_DEFAULT_ASSETS) + "/fonts/fonts.json";
+            table = (AssetLocator::defaultRoot() / "fonts/fonts.json").string();
         if (std::filesystem::exists(table)) fonts_->loadFile(table, engine_.log());
         text_ = std::make_unique<TextRenderer>(engine_.log(), device_->renderer(), *fonts_);
         presentFrames_ = device_->mode() != RenderMode::Window;
