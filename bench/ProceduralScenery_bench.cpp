@@ -1,11 +1,13 @@
 // A night scene built from the scenery renderers alone (a three-colour sky, 300 stars of which a quarter
-// twinkle, a sea with 40 drifting waves and a glint path, three ridges of rounded hills) drawn frame after
-// frame on the software renderer at 320x180. Arg is a mask of the parts built (1 sky, 2 stars, 4 sea,
-// 8 hills): 0 is the camera alone, whose allocs_per_frame is the render step's own; with all the scenery
-// (15) the counter must read the same, as the layouts are made once and every shape reuses its buffers.
+// twinkle, a sea with 40 drifting waves and a glint path, three ridges of rounded hills, three glows) drawn
+// frame after frame on the software renderer at 320x180. Arg is a mask of the parts built (1 sky, 2 stars, 4
+// sea, 8 hills, 16 glows): 0 is the camera alone, whose allocs_per_frame is the render step's own; with all
+// the scenery (31) the counter must read the same, as the layouts are made once and every shape reuses its
+// buffers.
 #include "AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Glow.h"
 #include "platform/render/Hills.h"
 #include "platform/render/Sea.h"
 #include "platform/render/SkyGradient.h"
@@ -62,6 +64,15 @@ void BM_ProceduralSceneryFrame(benchmark::State& state) {
         hills->colors = {engine::Color(0.2f, 0.2f, 0.3f), engine::Color(0.12f, 0.12f, 0.2f),
                          engine::Color(0.05f, 0.05f, 0.13f)};
     }
+    if (parts & 16) {
+        for (int i = 0; i < 3; ++i) {
+            engine::SceneObject* light = w.CreateObject("Glow");
+            light->transform().setPosition({-4.0f + 4.0f * static_cast<float>(i), 2, 0});
+            auto* glow = light->AddComponent<engine::Glow>();
+            glow->size = 3;
+            glow->color = engine::Color(1, 0.9f, 0.6f, 0.08f);
+        }
+    }
     for (int i = 0; i < 60; ++i)
         eng.step(); // warm up: layouts made, buffers grown
     const long long before = velun::bench::allocationCount();
@@ -74,6 +85,6 @@ void BM_ProceduralSceneryFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
 }
-BENCHMARK(BM_ProceduralSceneryFrame)->Arg(0)->Arg(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProceduralSceneryFrame)->Arg(0)->Arg(31)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,8 @@
 // The scenery renderers drawn through a real camera: a seed gives the same picture on every run and another
 // seed another; stars stay inside their area; sky colours sit at their stops; twinkling moves, still stars
-// do not.
+// do not; a glow is brightest at its centre and fades as one.
 #include "SceneRenderFixture.h"
+#include "platform/render/Glow.h"
 #include "platform/render/Hills.h"
 #include "platform/render/Sea.h"
 #include "platform/render/SkyGradient.h"
@@ -116,4 +117,24 @@ TEST(ProceduralScenery, TwinklingStarsChangeFromFrameToFrameAndStillOnesDoNot) {
         // A quarter of a twinkle apart at speed 1 or more.
         EXPECT_EQ(samePixels(drawn(build, 1), drawn(build, 25)), twinkle == 0);
     }
+}
+
+TEST(ProceduralScenery, AGlowIsBrightestAtItsCentreAndFadesAsOne) {
+    // 8 units across on a view 10 high (9 pixels a unit): the centre at (80, 45), the rim 36 pixels out.
+    auto glow = [](float alpha) {
+        return drawn([alpha](SceneObject& o) {
+            auto* g = o.AddComponent<Glow>();
+            g->size = 8;
+            g->color = Color(1, 1, 1, alpha);
+        });
+    };
+    const Image lit = glow(0.2f);
+    const int centre = pixel(lit, 80, 45)[0], inner = pixel(lit, 80 + 12, 45)[0],
+              rim = pixel(lit, 80 + 33, 45)[0];
+    EXPECT_GT(centre, inner);
+    EXPECT_GT(inner, rim);
+    EXPECT_GT(rim, 0);
+    EXPECT_EQ(pixel(lit, 80 + 40, 45)[0], 0);
+    const Image faded = glow(0);
+    EXPECT_EQ(pixel(faded, 80, 45)[0], 0);
 }
