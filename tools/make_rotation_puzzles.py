@@ -7,7 +7,7 @@ and once the piece templates (assets/Templates/RotationPuzzle/Piece_*.json). The
 (assets/scenes/RotationPuzzleN.1.json) are written by hand from the puzzle rig and name their board.
 
 A board is drawn as its solution: each cell names the sides its channel leaves through (N, E, S, W) and
-its starting colour. The scene turns every piece away from its solution by a few quarter turns; the level
+its starting colour. The board turns every piece away from its solution by a few quarter turns; the level
 file keeps, after the colour, the clockwise taps that bring the piece back, which the playthrough replays.
 Run from anywhere:
     python3 tools/make_rotation_puzzles.py            # into the source tree
