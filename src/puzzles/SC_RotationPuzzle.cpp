@@ -57,6 +57,12 @@ void SC_RotationPuzzle::Start() {
         pointLayer = 1 << (key & 31);
     }
 
+    // A board authored as a template lists its pieces by being their parent: row-major, in child order.
+    if (puzzle.empty() && board)
+        for (engine::Transform* child : board->transform().children())
+            if (OC_GroupElement* piece = child->gameObject().GetComponent<OC_GroupElement>())
+                puzzle.emplace_back(piece);
+
     LoadPuzzleColors(0);
 
     float delay = 0.5f;
@@ -470,6 +476,7 @@ VELUN_REGISTER_TYPE(SC_RotationPuzzle, StageBaseController) {
         .field("director_winlevelEnds", &SC_RotationPuzzle::director_winlevelEnds)
         .field("currentPuzzle", &SC_RotationPuzzle::currentPuzzle)
         .field("puzzle", &SC_RotationPuzzle::puzzle)
+        .field("board", &SC_RotationPuzzle::board)
         .field("colors", &SC_RotationPuzzle::colors)
         .field("anim_puzzlesToBreak", &SC_RotationPuzzle::anim_puzzlesToBreak)
         .field("considerWinningConditions", &SC_RotationPuzzle::considerWinningConditions)

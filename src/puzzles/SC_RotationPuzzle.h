@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace engine {
+class SceneObject;
 class Animator;
 class CinematicDirector;
 } // namespace engine
@@ -26,7 +27,9 @@ public:
     engine::Ref<engine::CinematicDirector> director_winlevelEnds;
     int currentPuzzle = 0;
     std::vector<engine::Ref<OC_GroupElement>> puzzle; // row-major: index = row * width + column
-    std::vector<engine::Color> colors;                // display colour of each ColorID value
+    // When `puzzle` is left empty: the object whose children are the pieces, row-major in child order.
+    engine::Ref<engine::SceneObject> board;
+    std::vector<engine::Color> colors; // display colour of each ColorID value
     std::vector<engine::Ref<engine::Animator>> anim_puzzlesToBreak;
     bool considerWinningConditions = false;
     ColorID winingColor = ColorID::None;

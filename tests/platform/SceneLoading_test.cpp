@@ -137,6 +137,31 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"TemplateCycle", "template \"Templates/Loop\" contains itself"}),
     [](const auto& info) { return std::string(info.param.scene); });
 
+TEST(SceneLoading, ATemplateMayPointAtTheScenesRootsWhichOnlyTheSceneCheckJudges) {
+    EngineFixture f(std::string(VELUN_TEST_DATA) + "/fixtures/rigs");
+    struct Case {
+        bool scene;
+        const char* path;
+        const char* error; // empty: valid
+    };
+    for (const Case& c :
+         {Case{false, "Templates/PointsOut", ""},
+          Case{false, "Templates/PointsInside", "dangling reference \"./Missing\""},
+          Case{true, "WithRoot", ""}, Case{true, "WithoutRoot", "dangling reference \"Directors/Intro\""}}) {
+        SCOPED_TRACE(c.path);
+        std::vector<std::string> errors;
+        const bool ok = c.scene ? f->loader().validateScene(c.path, errors)
+                                : f->loader().validateTemplate(c.path, errors);
+        EXPECT_EQ(ok, *c.error == 0);
+        if (*c.error) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        }
+    }
+    EXPECT_TRUE(f->scenes().LoadSceneNow("WithRoot"));
+    EXPECT_NE(f->world().Find("Rig")->GetComponent<Fields>()->target.get(), nullptr);
+}
+
 TEST(SceneManager, SwitchesAtTheEndOfTheFrameAndRefusesASecondLoad) {
     EngineFixture f;
     std::vector<std::string> activated;

@@ -68,6 +68,9 @@ public:
     std::vector<SceneObject*>
         loadRoots; // absolute paths of a scene resolve among these (and persistent ones)
     bool sceneScoped = false;
+    // A template checked on its own: a path that leaves it may name an object of the scene that uses it,
+    // so only the scene's own check can call it dangling.
+    bool templateAlone = false;
 
 private:
     const Registry& registry_;
@@ -418,6 +421,9 @@ struct SceneLoader::Impl {
                 }
             }
             SceneObject* target = findRef(r, objPath, ctx);
+            const bool local =
+                objPath.empty() || objPath == "." || objPath == "^" || objPath.rfind("./", 0) == 0;
+            if (!target && ctx.templateAlone && !local) continue;
             if (!target) {
                 errors.push_back(r.where + ": dangling reference \"" + r.path + "\" (no such object)");
                 continue;
@@ -609,6 +615,7 @@ bool SceneLoader::validateTemplate(const std::string& resourcePath, std::vector<
     auto doc = impl_->loadTemplate(resourcePath, errs);
     BuildContext ctx(impl_->engine.registry(), errs);
     ctx.file = resourcePath;
+    ctx.templateAlone = true;
     world.suspendLifecycle();
     SceneObject* obj = nullptr;
     if (doc) {
