@@ -1,0 +1,103 @@
+#include "presentation/Translations.h"
+
+#include "platform/data/JsonText.h"
+
+#include <nlohmann/json.hpp>
+
+#include <set>
+
+namespace {
+
+using nlohmann::json;
+
+std::string at(const std::string& file, const std::string& path, const std::string& reason) {
+    return file + ": " + (path.empty() ? "/" : path) + ": " + reason;
+}
+
+} // namespace
+
+int Translations::languageIndex(std::string_view language) {
+    for (size_t i = 0; i < kLanguages.size(); ++i)
+        if (kLanguages[i] == language) return static_cast<int>(i);
+    return -1;
+}
+
+const std::string& Translations::text(const Entry& entry, std::string_view language) {
+    static const std::string empty;
+    int i = languageIndex(language);
+    return i < 0 ? empty : entry.text[static_cast<size_t>(i)];
+}
+
+const Translations::Entry* Translations::find(std::string_view id) const {
+    for (const Entry& e : entries_)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+std::optional<std::string> Translations::parse(std::string_view text, const std::string& file,
+                                               std::vector<std::string>* warnings) {
+    json doc;
+    try {
+        doc = json::parse(text.begin(), text.end(), nullptr, true, true);
+    } catch (const json::parse_error& e) {
+        return at(file, "",
+                  "malformed JSON at " + engine::JsonText::position(text, e.byte > 0 ? e.byte - 1 : 0) +
+                      ": " + e.what());
+    }
+    if (!doc.is_object()) return at(file, "", "expected an object, found " + engine::JsonText::kindName(doc));
+    for (auto& [key, value] : doc.items()) {
+        (void)value;
+        if (key != kGroup)
+            return at(file, "/" + engine::JsonText::pointerToken(key), "unknown member (expected \"texts\")");
+    }
+    auto group = doc.find(kGroup);
+    if (group == doc.end()) return at(file, "/texts", "missing member");
+    if (!group->is_array())
+        return at(file, "/texts",
+                  "expected an array of entries, found " + engine::JsonText::kindName(*group));
+
+    std::vector<Entry> entries;
+    std::set<std::string, std::less<>> seen;
+    for (size_t i = 0; i < group->size(); ++i) {
+        const json& e = (*group)[i];
+        std::string path = "/texts/" + std::to_string(i);
+        if (!e.is_object())
+            return at(file, path, "expected an entry object, found " + engine::JsonText::kindName(e));
+        Entry entry;
+        for (auto& [key, value] : e.items()) {
+            std::string member = path + "/" + engine::JsonText::pointerToken(key);
+            int lang = languageIndex(key);
+            if (key != "id" && lang < 0)
+                return at(file, member, "unknown member (expected \"id\" or a language code)");
+            if (!value.is_string())
+                return at(file, member, "expected a string, found " + engine::JsonText::kindName(value));
+            if (lang < 0) continue;
+            entry.text[static_cast<size_t>(lang)] = value.get<std::string>();
+            entry.present[static_cast<size_t>(lang)] = true;
+        }
+        auto id = e.find("id");
+        if (id == e.end()) return at(file, path + "/id", "missing member");
+        entry.id = id->get<std::string>();
+        if (entry.id.empty()) return at(file, path + "/id", "empty identifier");
+        if (warnings) {
+            for (size_t l = 0; l < kLanguages.size(); ++l)
+                if (!entry.present[l])
+                    warnings->push_back(at(file, path + "/" + std::string(kLanguages[l]),
+                                           "missing text of \"" + entry.id + "\""));
+            if (!seen.insert(entry.id).second)
+                warnings->push_back(at(file, path + "/id",
+                                       "identifier \"" + entry.id + "\" already used by an earlier entry"));
+        }
+        entries.push_back(std::move(entry));
+    }
+    entries_ = std::move(entries);
+    loaded_ = true;
+    return std::nullopt;
+}
+
+std::vector<std::string> Translations::check(std::string_view json, const std::string& file) {
+    Translations t;
+    std::vector<std::string> problems;
+    if (auto err = t.parse(json, file, &problems)) return {*err};
+    return problems;
+}
