@@ -119,15 +119,14 @@ TEST(TextDisplay, FadesInTouchableAt81FadesOutOverTwoHundredAndOneFramesAfterATa
             EXPECT_GE(d.alpha(), 0.4f);
             EXPECT_TRUE(d.allowed());
         }
-        if (touchable < 0) EXPECT_FALSE(d.allowed()) << d.frame;
+        if (touchable < 0) {
+            EXPECT_FALSE(d.allowed()) << d.frame;
+        }
         if (d.alpha() >= 1.0f) opaque = d.frame;
     }
     EXPECT_EQ(touchable, 81);
     EXPECT_EQ(d.raisedAt("RemembertxtAppDone"), 81);
     EXPECT_EQ(opaque, 200) << "the 201st step, the first one being taken when asked";
-    d.text->TriggerAppearTextAnimation();
-    d.next();
-    EXPECT_EQ(d.alpha(), 1.0f) << "a finished fade-in does not run again";
 
     d.next(10);
     d.frame = 0;
@@ -136,7 +135,9 @@ TEST(TextDisplay, FadesInTouchableAt81FadesOutOverTwoHundredAndOneFramesAfterATa
     int gone = -1;
     for (int i = 0; i < 260 && gone < 0; ++i) {
         d.next();
-        if (d.frame >= 2 && d.alpha() > 0) EXPECT_FALSE(d.allowed()) << d.frame;
+        if (d.frame >= 2 && d.alpha() > 0) {
+            EXPECT_FALSE(d.allowed()) << d.frame;
+        }
         if (d.raisedAt("RemembertxtDisappDone") >= 0) gone = d.frame;
     }
     int tapped = d.raisedAt("RememberBegin");
@@ -146,6 +147,9 @@ TEST(TextDisplay, FadesInTouchableAt81FadesOutOverTwoHundredAndOneFramesAfterATa
     EXPECT_TRUE(d.allowed());
     EXPECT_EQ(d.collider(), nullptr) << "the touch destroys the collider";
     EXPECT_FALSE(d.text->animFontSize);
+    d.text->TriggerAppearTextAnimation();
+    d.next(5);
+    EXPECT_EQ(d.alpha(), 0.0f) << "the text's one fade-in has run; it does not run again";
 }
 
 TEST(TextDisplay, ATouchDuringTheFirstPhaseSkipsTheAppearEventAndCountsOnce) {
