@@ -133,7 +133,9 @@ TEST(CameraFade, TriggerAndEndFramesAtThirtyFramesASecond) {
         } else {
             EXPECT_TRUE(f.stage->calls.empty()) << c.name;
         }
-        if (c.endFrame > 0) EXPECT_FALSE(f.other->enabled()) << c.name << ": the additional camera goes off";
+        if (c.endFrame > 0) {
+            EXPECT_FALSE(f.other->enabled()) << c.name << ": the additional camera goes off";
+        }
         if (c.stopWhenTrigger) {
             EXPECT_TRUE(f.fade->enabled());
             EXPECT_FLOAT_EQ(f.fade->mat_fade.GetFloat("_FadeProgress"), c.held);
