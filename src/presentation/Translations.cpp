@@ -1,10 +1,13 @@
 #include "presentation/Translations.h"
 
 #include "platform/data/JsonText.h"
+#include "platform/services/Resources.h"
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -100,4 +103,56 @@ std::vector<std::string> Translations::check(std::string_view json, const std::s
     std::vector<std::string> problems;
     if (auto err = t.parse(json, file, &problems)) return {*err};
     return problems;
+}
+
+namespace {
+
+// Every string member named "id_text", wherever it sits, with its JSON path.
+void collectTextIds(const json& v, const std::string& path,
+                    std::vector<std::pair<std::string, std::string>>& out) {
+    if (v.is_object()) {
+        for (auto& [key, value] : v.items()) {
+            std::string at = path + "/" + engine::JsonText::pointerToken(key);
+            if (key == "id_text" && value.is_string())
+                out.emplace_back(at, value.get<std::string>());
+            else
+                collectTextIds(value, at, out);
+        }
+    } else if (v.is_array()) {
+        for (size_t i = 0; i < v.size(); ++i)
+            collectTextIds(v[i], path + "/" + std::to_string(i), out);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> Translations::validate(const engine::Resources& resources) {
+    const std::string file = "Translations.json";
+    std::vector<std::string> errors;
+    // Scenes and templates; a file that does not parse is reported by the scene checks.
+    std::vector<std::tuple<std::string, std::string, std::string>> uses; // file, path, id
+    for (const std::string& f : resources.list("", ".json")) {
+        if (f == file) continue;
+        auto text = resources.readText(f);
+        if (!text) continue;
+        json doc = json::parse(*text, nullptr, false, true);
+        if (doc.is_discarded() || !doc.is_object() || !(doc.contains("object") || doc.contains("objects")))
+            continue;
+        std::vector<std::pair<std::string, std::string>> ids;
+        collectTextIds(doc, "", ids);
+        for (auto& [path, id] : ids)
+            uses.emplace_back(f, path, id);
+    }
+    Translations t;
+    auto text = resources.readText("Translations");
+    if (!text) {
+        if (!uses.empty())
+            errors.push_back(
+                at(file, "", "missing file; " + std::to_string(uses.size()) + " text ids are used"));
+        return errors;
+    }
+    if (auto err = t.parse(*text, file, &errors)) return {*err};
+    for (auto& [f, path, id] : uses)
+        if (!t.find(id)) errors.push_back(at(f, path, "text id \"" + id + "\" is not in " + file));
+    return errors;
 }

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class Resources;
+}
+
 class Translations {
 public:
     static constexpr std::array<std::string_view, 11> kLanguages = {"EN", "FR", "IT", "GER", "ES", "RUSS",
@@ -37,6 +41,9 @@ public:
 
     // Everything --validate reports about a translations file, as "file: /json/path: reason".
     static std::vector<std::string> check(std::string_view json, const std::string& file);
+    // The checks of --validate over an assets root: the "Translations" file, and every "id_text" that a
+    // scene or template sets naming an entry of it.
+    static std::vector<std::string> validate(const engine::Resources& resources);
 
 private:
     std::vector<Entry> entries_;
