@@ -5,6 +5,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/render/CameraView.h"
 #include "platform/render/ImageEffect.h"
+#include "platform/render/Painter.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
 #include "presentation/NegateTextureOverlayManager.h"
@@ -61,7 +62,17 @@ void DualOverlayRenderer::Render(engine::ImageEffectContext& ctx, const PostProc
         engine::CameraView maskView = ctx.view;
         maskView.width = static_cast<float>(maskWidth_);
         maskView.height = static_cast<float>(maskHeight_);
+        engine::Painter* painter = ctx.painter;
+        if (painter) painter->resetDrawnBounds();
         NegateTextureOverlayManager::Instance().PopulateCommandBuffer(ctx.scene, maskView);
+        // The pass negates only where the mask has content (a pixel more for the filtering's rim).
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        engine::Color rect = engine::Color::clear();
+        if (painter && painter->drawnBounds(x0, y0, x1, y1)) {
+            float mw = static_cast<float>(maskWidth_), mh = static_cast<float>(maskHeight_);
+            rect = engine::Color((x0 - 1) / mw, (y0 - 1) / mh, (x1 + 1) / mw, (y1 + 1) / mh);
+        }
+        sheet_.SetColor("_NegateRect", rect);
         if (out)
             dev->setTarget(*out);
         else

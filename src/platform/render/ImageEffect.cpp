@@ -49,7 +49,13 @@ void ImageEffect::drawDualOverlay(ImageEffectContext& ctx, const Material& m) {
     drawOverlaySheet(ctx, m, "White");
     float blend = Mathf::Clamp01(m.GetFloat("_NegateBlend"));
     const Texture* mask = ctx.scene.texture(m.GetTexture("_NegateTexture"));
-    if (blend > 0 && mask && mask->valid()) ctx.painter->negateMask(*mask, blend);
+    if (blend <= 0 || !mask || !mask->valid()) return;
+    if (!m.HasColor("_NegateRect")) {
+        ctx.painter->negateMask(*mask, blend);
+        return;
+    }
+    Color r = m.GetColor("_NegateRect");
+    ctx.painter->negateMask(*mask, blend, r.r, r.g, r.b, r.a);
 }
 
 void ImageEffect::Blit(ImageEffectContext& ctx, const Material& m) {
