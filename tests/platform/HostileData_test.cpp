@@ -192,6 +192,8 @@ TEST(HostileData, BanksFontTablesAndInputScriptsSayWhereAndWhy) {
          "in.json: /0/duration: expected a number of at most 3600"},
         {"a slash in a key", readScript, R"({"desc/ription": "x", "steps": []})",
          "in.json: /desc~1ription: unknown key (a script has \"steps\", \"screen\" and \"description\")"},
+        {"a whole number beyond long long", readScript, R"([{"waitFrames": 18446744073709551615}])",
+         "in.json: /0/waitFrames: expected a whole number of at most 100000000"},
         {"a tilde in an option", readScript, R"({"steps": [{"tap": [1, 1], "fin~ger": 1}]})",
          "in.json: /steps/0/fin~0ger: unknown option for tap"},
     };
