@@ -1,6 +1,7 @@
 #include "presentation/Translations.h"
 
 #include "platform/data/JsonText.h"
+#include "platform/data/StrictJson.h"
 #include "platform/services/Resources.h"
 
 #include <nlohmann/json.hpp>
@@ -39,14 +40,10 @@ const Translations::Entry* Translations::find(std::string_view id) const {
 
 std::optional<std::string> Translations::parse(std::string_view text, const std::string& file,
                                                std::vector<std::string>* warnings) {
-    json doc;
-    try {
-        doc = json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        return at(file, "",
-                  "malformed JSON at " + engine::JsonText::position(text, e.byte > 0 ? e.byte - 1 : 0) +
-                      ": " + e.what());
-    }
+    std::string parseError;
+    std::shared_ptr<json> parsed = engine::StrictJson::parse(text, file, parseError);
+    if (!parsed) return parseError;
+    const json& doc = *parsed;
     if (!doc.is_object()) return at(file, "", "expected an object, found " + engine::JsonText::kindName(doc));
     for (auto& [key, value] : doc.items()) {
         (void)value;
@@ -135,9 +132,11 @@ std::vector<std::string> Translations::validate(const engine::Resources& resourc
         if (f == file) continue;
         auto text = resources.readText(f);
         if (!text) continue;
-        json doc = json::parse(*text, nullptr, false, true);
-        if (doc.is_discarded() || !doc.is_object() || !(doc.contains("object") || doc.contains("objects")))
-            continue;
+        std::string parseError;
+        std::shared_ptr<json> parsed = engine::StrictJson::parse(*text, f, parseError);
+        if (!parsed) continue;
+        const json& doc = *parsed;
+        if (!doc.is_object() || !(doc.contains("object") || doc.contains("objects"))) continue;
         std::vector<std::pair<std::string, std::string>> ids;
         collectTextIds(doc, "", ids);
         for (auto& [path, id] : ids)

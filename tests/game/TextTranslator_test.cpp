@@ -172,7 +172,10 @@ TEST(Translations, BadFilesAreRefusedWithPathAndReason) {
     Translations t;
     auto err = t.parse("{\"texts\": [", "T.json");
     ASSERT_TRUE(err);
-    EXPECT_NE(err->find("T.json: /: malformed JSON at line 1"), std::string::npos) << *err;
+    EXPECT_EQ(err->rfind("T.json: /texts/0: line 1, column 12: invalid JSON", 0), 0u) << *err;
+    err = t.parse(R"({"texts": [{"id": "a", "EN": "x", "EN": "y"}]})", "T.json");
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->rfind("T.json: /texts/0/EN: ", 0), 0u) << "a language given twice: " << *err;
 
     // The lesser problems load, and --validate reports them.
     auto problems =
