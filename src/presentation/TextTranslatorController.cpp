@@ -87,6 +87,5 @@ std::optional<std::string> TextTranslatorController::GetText(std::string_view id
     return Spread(Translations::text(*entry, currentLang), currentLang);
 }
 
-VELUN_REGISTER_TYPE(TextTranslatorController, engine::Component) {
-    type.field("currentLang", &TextTranslatorController::currentLang);
-}
+// No scene-set fields: the language comes from the device alone.
+VELUN_REGISTER_TYPE(TextTranslatorController, engine::Component) {}
