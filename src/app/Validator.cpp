@@ -5,6 +5,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/input/InputScript.h"
 #include "platform/services/Resources.h"
+#include "presentation/Translations.h"
 
 #include <nlohmann/json.hpp>
 
@@ -68,6 +69,8 @@ bool Validator::run(engine::Engine& engine) {
             ++scripts;
         }
     }
+    for (std::string& e : Translations::validate(engine.resources()))
+        errors.push_back(std::move(e));
     for (auto& e : errors)
         std::printf("%s\n", e.c_str());
     std::printf("validate: %d scenes, %d templates, %d animation files, %d scripts, %zu errors\n", scenes,
