@@ -653,7 +653,8 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
             float z = 0;
             Pose2 now = readPose(c.transform(), &z);
             Affine2 m = shapeFrame(s);
-            if (!now.valid() || !std::isfinite(z)) {
+            // On a body only the depth counts here: the body's own pose is its business.
+            if (!std::isfinite(z) || (!s.owner && !now.valid())) {
                 report(c.outOfRangeReported_, c,
                        s.frameValid
                            ? "position or rotation out of range; the collider keeps its last good pose"
