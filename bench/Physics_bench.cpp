@@ -196,19 +196,24 @@ void BM_PuzzleTap64Pieces(benchmark::State& state) {
         return;
     }
     Vector3 screen = cam->WorldToScreenPoint(stage->puzzle[27]->transform().position());
-    long long syncs = e.physics().syncStats().syncs;
-    long long queries = e.physics().syncStats().queries;
-    long long taps = 0;
+    const Physics2D::SyncStats& stats = e.physics().syncStats();
+    long long syncs = 0, queries = 0, taps = 0;
     for (auto _ : state) {
+        long long syncsBefore = stats.syncs, queriesBefore = stats.queries;
         benchmark::DoNotOptimize(input->SelectInteractableObject({screen.x, screen.y, 0}));
         input->ResetInput();
+        syncs += stats.syncs - syncsBefore;
+        queries += stats.queries - queriesBefore;
         ++taps;
+        // A frame between taps, as in play: its fixed step also clears Box2D's list of moved proxies,
+        // which the lookups' switching off and on would otherwise grow without end.
+        state.PauseTiming();
+        e.step();
+        state.ResumeTiming();
     }
     if (taps == 0) return;
-    state.counters["syncs_per_tap"] =
-        static_cast<double>(e.physics().syncStats().syncs - syncs) / static_cast<double>(taps);
-    state.counters["queries_per_tap"] =
-        static_cast<double>(e.physics().syncStats().queries - queries) / static_cast<double>(taps);
+    state.counters["syncs_per_tap"] = static_cast<double>(syncs) / static_cast<double>(taps);
+    state.counters["queries_per_tap"] = static_cast<double>(queries) / static_cast<double>(taps);
 }
 BENCHMARK(BM_PuzzleTap64Pieces)->Unit(benchmark::kMicrosecond);
 
