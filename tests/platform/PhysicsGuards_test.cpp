@@ -20,12 +20,14 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 enum class Then { KeepsItsPose, IsLeftOut };
+enum class Shape { Box, Polygon, Circle }; // each holds the point (0.4, 0.4) when it sits at the origin
 
 struct Spoiler {
     const char* what;
     RigidbodyType2D body; // Static: no Rigidbody2D at all
     std::function<void(Collider2D&)> spoil;
     Then then;
+    Shape shape = Shape::Box; // the polygon is a unit square, the circle's radius 0.6
 };
 
 } // namespace
@@ -79,6 +81,19 @@ TEST(PhysicsGuards, BadValuesWrittenAtRunTimeNeverReachBox2D) {
              static_cast<BoxCollider2D&>(c).size = {1e30f, 1};
          },
          Then::IsLeftOut},
+        {"a corner NaN", RigidbodyType2D::Static,
+         [](Collider2D& c) {
+             static_cast<PolygonCollider2D&>(c).points[1] = {kNaN, -0.5f};
+         },
+         Then::IsLeftOut, Shape::Polygon},
+        {"a corner beyond a thousand kilometres", RigidbodyType2D::Static,
+         [](Collider2D& c) {
+             static_cast<PolygonCollider2D&>(c).points[2] = {2e6f, 2e6f};
+         },
+         Then::IsLeftOut, Shape::Polygon},
+        {"radius infinite", RigidbodyType2D::Static,
+         [](Collider2D& c) { static_cast<CircleCollider2D&>(c).radius = kInf; }, Then::IsLeftOut,
+         Shape::Circle},
         {"offset infinite", RigidbodyType2D::Static,
          [](Collider2D& c) {
              c.offset = {0, -kInf};
@@ -131,7 +146,13 @@ TEST(PhysicsGuards, BadValuesWrittenAtRunTimeNeverReachBox2D) {
         SCOPED_TRACE(k.what);
         PhysicsFixture f;
         f.physics().setGravity({0, 0});
-        BoxCollider2D* victim = f.box("Victim", {0, 0, 0});
+        Collider2D* victim = nullptr;
+        if (k.shape == Shape::Polygon)
+            victim = f.object("Victim", {0, 0, 0})->AddComponent<PolygonCollider2D>();
+        else if (k.shape == Shape::Circle)
+            victim = f.circle("Victim", {0, 0, 0}, 0.6f);
+        else
+            victim = f.box("Victim", {0, 0, 0});
         if (k.body != RigidbodyType2D::Static) PhysicsFixture::body(victim, k.body);
         f.step(2);
         ASSERT_EQ(f.physics().OverlapPoint({0.4f, 0.4f}), victim);
