@@ -11,15 +11,16 @@ static Vector3 safeDiv(Vector3 a, Vector3 b) {
     return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
 }
 
-// Exact comparisons: a write of the same value (an animator holding a pose) is not a move.
+// Exact comparisons: a write of the same value (an animator holding a pose) is not a move. The value is
+// stored all the same, so that what is read back is always what was written.
 static bool same(Vector3 a, Vector3 b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
 void Transform::setLocalPosition(Vector3 p) {
-    if (same(p, localPosition_)) return;
+    bool moved = !same(p, localPosition_);
     localPosition_ = p;
-    touch();
+    if (moved) touch();
 }
 
 void Transform::setLocalRotation(Quaternion q) {
@@ -27,17 +28,16 @@ void Transform::setLocalRotation(Quaternion q) {
 }
 
 void Transform::assignLocalRotation(Quaternion q) {
-    if (q.x == localRotation_.x && q.y == localRotation_.y && q.z == localRotation_.z &&
-        q.w == localRotation_.w)
-        return;
+    bool moved = q.x != localRotation_.x || q.y != localRotation_.y || q.z != localRotation_.z ||
+                 q.w != localRotation_.w;
     localRotation_ = q;
-    touch();
+    if (moved) touch();
 }
 
 void Transform::setLocalScale(Vector3 s) {
-    if (same(s, localScale_)) return;
+    bool moved = !same(s, localScale_);
     localScale_ = s;
-    touch();
+    if (moved) touch();
 }
 
 bool Transform::worldPoseChangedSince(uint64_t generation) const {
