@@ -764,9 +764,10 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
     bool movedSinceSync() const { return !synced || Transform::poseGeneration() != seenGeneration; }
 
     // Brings Box2D up to date with the scene. Transforms are re-read only where one moved since the last
-    // sync (the walk compares stamps); `checkFields` also compares every collider's own fields, which the
-    // engine asks for once per frame. Bodies and joints, few and cheap, are always handed their fields, so a
-    // velocity written in a fixed step reaches the step that follows.
+    // sync (the walk compares stamps), and only those colliders are compared with their fields; `checkFields`
+    // compares every collider's own fields, which the engine asks for once per frame. Bodies and joints, few
+    // and cheap, are always handed their fields, so a velocity written in a fixed step reaches the step that
+    // follows.
     void sync(bool checkFields) {
         if (world.IsLocked()) return;
         bool moved = movedSinceSync();
@@ -776,8 +777,12 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
             long long reads = stats.poseReads;
             for (auto& b : bodies)
                 syncBody(*b, moved && b->rb->transform().worldPoseChangedSince(since));
-            for (auto& c : colliders)
-                syncCollider(*c, moved && c->collider->transform().worldPoseChangedSince(since));
+            for (auto& c : colliders) {
+                bool colliderMoved = moved && c->collider->transform().worldPoseChangedSince(since);
+                // Between the frame's field checks, a collider that did not move is left as it is.
+                if (colliderMoved || checkFields || structureDirty || !c->keyValid || !c->frameValid)
+                    syncCollider(*c, colliderMoved);
+            }
             fresh.clear();
             structureDirty = false;
             seenGeneration = now;
