@@ -42,6 +42,35 @@ TEST(CommandLine, ExitCodes) {
     }
 }
 
+TEST(CommandLine, NumbersOutOfRangeAreUsageErrors) {
+    struct Case {
+        std::string args;
+        std::string option; // named in the message
+    } cases[] = {
+        {"--screenshot s.png@99999999999999999999", "--screenshot"},
+        {"--frames 99999999999999999999", "--frames"},
+        {"--frames -2", "--frames"},
+        {"--frames 1e3", "--frames"},
+        {"--seed 18446744073709551616", "--seed"},
+        {"--seed=-1", "--seed"},
+        {"--monkey 99999999999999999999", "--monkey"},
+        {"--monkey=-3", "--monkey"},
+        {"--dpi 1e99", "--dpi"},
+        {"--dpi nan", "--dpi"},
+        {"--dpi 0", "--dpi"},
+        {"--screen 0x720", "--screen"},
+    };
+    for (auto& c : cases) {
+        auto r = runVelun("--headless " + c.args + " " + prefs());
+        EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.out << r.err;
+        EXPECT_NE(r.err.find(c.option), std::string::npos) << c.args << "\n" << r.err;
+    }
+    // The largest values are still numbers.
+    auto r = runVelun("--headless --scene Empty --frames 3 --seed 18446744073709551615 --assets " +
+                      fixture("app") + " --screenshot s.png@9223372036854775807 " + prefs());
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+}
+
 TEST(CommandLine, WindowModeRunsUnderTheOffscreenDriver) {
     auto r = runVelun("--scene Empty --frames 20 --assets " + fixture("app") + " " + prefs(),
                       "SDL_VIDEODRIVER=offscreen");

@@ -38,7 +38,7 @@ Outcome readStore(const fs::path& file, Values& out, std::string& reason) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(file, ec))) return Outcome::Missing;
     std::string text;
-    if (!AtomicFile::read(file, text, reason)) return Outcome::Damaged;
+    if (!AtomicFile::read(file, text, reason, Preferences::kMaxFileBytes)) return Outcome::Damaged;
     if (text.empty()) {
         reason = "empty file";
         return Outcome::Damaged;
@@ -82,6 +82,17 @@ Outcome readStore(const fs::path& file, Values& out, std::string& reason) {
 } // namespace
 
 Preferences::Preferences(Log& log, fs::path file) : log_(log), file_(std::move(file)) {
+    // Something that is there but is no file (a FIFO, a device, a folder, a link to one) is not ours to
+    // read or replace: the run keeps its values in memory only.
+    std::error_code ec;
+    fs::file_status st = fs::status(file_, ec);
+    if (fs::exists(fs::symlink_status(file_, ec)) && st.type() != fs::file_type::regular) {
+        refused_ = true;
+        lastWriteOk_ = false;
+        log_.error("preferences: " + file_.string() +
+                   " is not a regular file; using defaults, and nothing is written there");
+        return;
+    }
     load();
 }
 
@@ -132,6 +143,7 @@ void Preferences::load() {
 }
 
 void Preferences::write() {
+    if (refused_) return;
     StoreJson doc = StoreJson::object();
     for (const auto& [key, v] : values_)
         std::visit([&](const auto& x) { doc[key] = x; }, v);
