@@ -110,8 +110,10 @@ TEST(Preferences, DamagedFileFallsBackToBackupThenDefaults) {
         int expect;          // "level" after opening, -1 for an empty store
         const char* logLine; // the line that must be logged, "" for none
     } cases[] = {
-        {"truncated", std::string("{\"level\": 4"), good, 3, "is damaged (/level: line 1, column 12: invalid JSON"},
-        {"garbage bytes", std::string("\x00\xff\xfe\x12garbage", 11), good, 3, "is damaged (/: line 1, column 1: invalid JSON"},
+        {"truncated", std::string("{\"level\": 4"), good, 3,
+         "is damaged (/level: line 1, column 12: invalid JSON"},
+        {"garbage bytes", std::string("\x00\xff\xfe\x12garbage", 11), good, 3,
+         "is damaged (/: line 1, column 1: invalid JSON"},
         {"key given twice", std::string("{\"level\": 4, \"level\": 5}"), good, 3, "is damaged (/level: "},
         {"empty file", std::string(""), good, 3, "is damaged (empty file), using backup"},
         {"array instead of object", std::string("[1, 2]"), good, 3,
