@@ -54,12 +54,17 @@ public:
             engine_.loader().validateScene(file.substr(7, file.size() - 7 - 5), errors_);
             ++counts_.scenes;
         }
-        // Templates are known by where they live, so a misspelt key in one is an error, never a file
-        // taken for something else; each is checked whether a scene uses it yet or not.
-        std::vector<std::string> templates = res_.list("Templates", ".json");
-        if (res_.exists("GameManager.json")) templates.push_back("GameManager.json");
-        for (const std::string& file : templates) {
-            engine_.loader().validateTemplate(withoutJson(file), errors_);
+        // Templates are known by where they live (and by the fields that name one), so a misspelt key in
+        // one is an error, never a file taken for something else; each is checked whether a scene uses it
+        // yet or not.
+        for (const std::string& file : res_.list("Templates", ".json"))
+            pendingTemplates_.insert(withoutJson(file));
+        if (res_.exists("GameManager.json")) pendingTemplates_.insert("GameManager");
+        while (!pendingTemplates_.empty()) {
+            std::string path = *pendingTemplates_.begin();
+            pendingTemplates_.erase(pendingTemplates_.begin());
+            if (!checkedTemplates_.insert(path).second) continue;
+            engine_.loader().validateTemplate(path, errors_);
             ++counts_.templates;
         }
         engine_.loader().setNameCheck({});
@@ -103,14 +108,20 @@ private:
             if (bankBroken_) return "audio event \"" + name + "\" cannot be checked: " + kBank + " is broken";
             return "unknown audio event \"" + name + "\" (not in " + kBank + ")";
         case engine::NameKind::AnimatorController:
-        case engine::NameKind::Timeline: {
-            const char* what = kind == engine::NameKind::Timeline ? "timeline" : "animator controller";
+        case engine::NameKind::Timeline:
+        case engine::NameKind::Template: {
+            const char* what = kind == engine::NameKind::Timeline   ? "timeline"
+                               : kind == engine::NameKind::Template ? "template"
+                                                                    : "animator controller";
             fs::path p = fs::path(name).lexically_normal();
             if (p.is_absolute() || name.find('\\') != std::string::npos || (!p.empty() && *p.begin() == ".."))
                 return std::string(what) + " \"" + name + "\" is outside the assets folder";
             if (!res_.exists(name))
                 return std::string("dangling ") + what + " \"" + name + "\" (no such file)";
-            (kind == engine::NameKind::Timeline ? timelines_ : controllers_).insert(withoutJson(name));
+            if (kind == engine::NameKind::Template)
+                pendingTemplates_.insert(withoutJson(name));
+            else
+                (kind == engine::NameKind::Timeline ? timelines_ : controllers_).insert(withoutJson(name));
             return {};
         }
         }
@@ -193,6 +204,7 @@ private:
     Counts counts_;
     bool bankBroken_ = false;
     std::set<std::string> controllers_, timelines_; // named by scenes, checked once each
+    std::set<std::string> pendingTemplates_, checkedTemplates_;
 };
 
 } // namespace

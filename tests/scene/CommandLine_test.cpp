@@ -65,6 +65,11 @@ TEST(CommandLine, ValidateNamesTheFileTheJsonPathAndTheReasonOfEachError) {
           "\"Animations/Missing.controller\" (no such file)",
           "scenes/S.json: /objects/2/components/0/timeline: timeline \"../../etc/Timeline\" is outside the "
           "assets folder"}},
+        {"template-ref",
+         {"scenes/S.json: /objects/1/components/0/cursorInputTemplate: dangling template \"Markers/Nope\" "
+          "(no such "
+          "file)",
+          "Markers/Touch.json: /object/activ: unknown key \"activ\""}},
         {"gamemanager", {"GameManager"}},
         {"bank", {"audio/bank.json: "}},
     };

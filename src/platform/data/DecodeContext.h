@@ -15,7 +15,7 @@ class Component;
 
 // Names that data gives for things the loader does not hold itself: it hands them to whoever checks them
 // (`velun --validate`), with the place they were found.
-enum class NameKind { AudioEvent, AnimatorController, Timeline };
+enum class NameKind { AudioEvent, AnimatorController, Timeline, Template };
 
 class DecodeContext {
 public:

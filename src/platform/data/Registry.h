@@ -72,8 +72,8 @@ public:
         return *this;
     }
 
-    // A string field that names a resource of `kind` (an animator controller, a timeline): read as a
-    // string, then handed to the name checker.
+    // A string field that names a resource of `kind` (an animator controller, a timeline, a template): read
+    // as a string, then handed to the name checker.
     TypeBuilder& field(std::string name, std::string C::*member, NameKind kind) {
         field(std::move(name), member);
         info_.fields.back().decode = [member, kind](Component& c, const DataNode& n, DecodeContext& ctx) {
