@@ -7,22 +7,18 @@
 
 namespace engine {
 
-namespace {
-
-std::string shortNumber(double d) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", d);
-    return buf;
-}
-
-} // namespace
-
 JsonReader::JsonReader(std::string file, std::vector<std::string>& errors, Mode mode)
     : file_(std::move(file)), errors_(errors), start_(errors.size()), mode_(mode) {}
 
 void JsonReader::fail(const std::string& path, const std::string& reason) {
     errors_.push_back(StrictJson::message(file_, path, reason));
     if (mode_ == Mode::FirstError) throw Stop{};
+}
+
+std::string JsonReader::shortNumber(double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", d);
+    return buf;
 }
 
 std::string JsonReader::range(double lo, double hi) {

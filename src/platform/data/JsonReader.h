@@ -75,6 +75,8 @@ public:
 
     // "a number from 0 to 16", as range messages write bounds.
     static std::string range(double lo, double hi);
+    // A number as messages print it ("%g").
+    static std::string shortNumber(double d);
 
 private:
     template <class T, class F> static bool convert(T& out, F&& read) {
