@@ -70,8 +70,8 @@ TEST(CommandLine, ValidateNamesTheFileTheJsonPathAndTheReasonOfEachError) {
           "(no such "
           "file)",
           "Markers/Touch.json: /object/activ: unknown key \"activ\""}},
-        {"gamemanager", {"GameManager"}},
-        {"bank", {"audio/bank.json: "}},
+        {"gamemanager", {"GameManager.json: /object/name: line 1, column 38: invalid JSON"}},
+        {"bank", {"audio/bank.json: /sources: line 2, column 1: invalid JSON"}},
     };
     for (auto& c : cases) {
         auto r = runVelun("--validate --assets " + fixture("validate/" + c.folder) + " " + prefs());
