@@ -21,7 +21,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <regex>
 
 namespace velun {
 
@@ -52,13 +51,11 @@ bool parseScreenshot(const std::string& shot, std::string& path, long long& fram
     return parseWhole(shot.substr(at + 1), 0LL, std::numeric_limits<long long>::max(), frame);
 }
 
+// WxH, each side from 1 to 16384 pixels: far beyond any real screen, and a surface a renderer can make.
 bool parseScreen(const std::string& s, int& w, int& h) {
-    std::smatch m;
-    static const std::regex re("^([0-9]{1,5})x([0-9]{1,5})$");
-    if (!std::regex_match(s, m, re)) return false;
-    w = std::stoi(m[1]);
-    h = std::stoi(m[2]);
-    return w > 0 && h > 0;
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    return parseWhole(s.substr(0, x), 1, 16384, w) && parseWhole(s.substr(x + 1), 1, 16384, h);
 }
 
 // Loads the first scene; false when it is missing or broken (the reason is in the log).
@@ -277,7 +274,8 @@ int App::run(int argc, char** argv) {
     }
     engine::EngineOptions eo;
     eo.headless = o.headless || o.validate;
-    if (!parseScreen(o.screen, eo.width, eo.height)) return usage("--screen takes WxH, e.g. 1280x720");
+    if (!parseScreen(o.screen, eo.width, eo.height))
+        return usage("--screen takes WxH, each from 1 to 16384, e.g. 1280x720");
     eo.dpi = o.dpi;
     eo.assetsRoot = o.assets;
     eo.prefsPath = o.prefs;

@@ -106,6 +106,8 @@ TEST(CommandLine, NumbersOutOfRangeAreUsageErrors) {
         {"--dpi nan", "--dpi"},
         {"--dpi 0", "--dpi"},
         {"--screen 0x720", "--screen"},
+        {"--screen 16385x720", "--screen"},
+        {"--screen 1280x-720", "--screen"},
     };
     for (auto& c : cases) {
         auto r = runVelun("--headless " + c.args + " " + prefs());
