@@ -25,6 +25,7 @@ namespace {
 
 constexpr const char* kBank = "audio/bank.json";
 constexpr const char* kFonts = "fonts/fonts.json";
+constexpr const char* kLayers = "Settings/Layers.json";
 
 std::string withoutJson(const std::string& file) {
     return file.ends_with(".json") ? file.substr(0, file.size() - 5) : file;
@@ -45,6 +46,12 @@ bool Validator::all() {
         return report();
     }
     bank();
+    // The layer names are read when the engine starts; what it said of them then is the file's errors.
+    if (res_.exists(kLayers)) {
+        for (const std::string& line : engine_.log().lines())
+            if (line.starts_with(std::string(kLayers) + ": ")) errors_.push_back(line);
+        ++counts_.data;
+    }
     engine_.loader().setNameCheck(
         [this](engine::NameKind kind, const std::string& name) { return checkName(kind, name); });
     for (const std::string& file : res_.list("scenes", ".json")) {
