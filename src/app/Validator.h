@@ -1,7 +1,7 @@
 #pragma once
 // `velun --validate`: loads every data file under the assets root without running anything (scenes,
-// templates, animations, levels, camera settings, fonts, the audio bank, playthrough scripts), checks every
-// audio event, controller, timeline and template the scenes name, and prints each error as
+// templates, animations, levels, camera settings, layer names, fonts, the audio bank, playthrough scripts),
+// checks every audio event, controller, timeline and template the scenes name, and prints each error as
 // "file: /json/path: reason".
 #include <functional>
 #include <set>
