@@ -391,7 +391,6 @@ struct SceneLoader::Impl {
     // itself counts nothing here (building it reports the loop).
     size_t objectCount(const json& node, std::vector<std::string>& stack, int depth) {
         if (!node.is_object() || depth > kMaxObjectDepth) return 0; // too deep: building it reports that
-
         size_t n = 1;
         if (auto t = node.find("template"); t != node.end() && t->is_string()) {
             std::vector<std::string> errs;
