@@ -280,15 +280,22 @@ struct SceneLoader::Impl {
         }
     }
 
+    // The array under `key`; null when absent, and after the message when it is not an array.
+    static const json* listAt(const json& node, const char* key, const std::string& lpath,
+                              const char* expected, BuildContext& ctx) {
+        auto it = node.find(key);
+        if (it == node.end()) return nullptr;
+        if (it->is_array()) return &*it;
+        ctx.error(lpath, expected);
+        return nullptr;
+    }
+
     void applyComponents(const json& node, const std::shared_ptr<const Doc>& doc, const std::string& path,
                          SceneObject& obj, SceneObject* scope, BuildContext& ctx, bool merge) {
-        if (!node.contains("components")) return;
-        const json& list = node["components"];
         std::string lpath = path + "/components";
-        if (!list.is_array()) {
-            ctx.error(lpath, "expected an array of components");
-            return;
-        }
+        const json* listed = listAt(node, "components", lpath, "expected an array of components", ctx);
+        if (!listed) return;
+        const json& list = *listed;
         std::unordered_map<const TypeInfo*, int> matched;
         for (size_t i = 0; i < list.size(); ++i) {
             const json& c = list[i];
@@ -347,14 +354,11 @@ struct SceneLoader::Impl {
 
     void applyChildren(const json& node, const std::shared_ptr<const Doc>& doc, const std::string& path,
                        SceneObject& obj, SceneObject* scope, BuildContext& ctx, bool merge) {
-        if (!node.contains("children")) return;
-        const json& list = node["children"];
+        ctx.file = doc->file;
         std::string lpath = path + "/children";
-        if (!list.is_array()) {
-            ctx.file = doc->file;
-            ctx.error(lpath, "expected an array of objects");
-            return;
-        }
+        const json* listed = listAt(node, "children", lpath, "expected an array of objects", ctx);
+        if (!listed) return;
+        const json& list = *listed;
         std::vector<Transform*> original = obj.transform().children();
         std::vector<bool> used(original.size(), false);
         for (size_t i = 0; i < list.size(); ++i) {
