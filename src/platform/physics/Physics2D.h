@@ -52,7 +52,7 @@ public:
     Collider2D* OverlapPoint(Vector2 point, int layerMask = kAllLayers);
     std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask = kAllLayers);
 
-    // The fixed step, as the engine runs it (installed in the engine's frame hooks).
+    // The fixed step, as the engine's frame runs it.
     void syncTransforms();
     void simulate(float dt);
     void dispatchContacts();

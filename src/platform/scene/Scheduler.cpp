@@ -6,6 +6,7 @@
 #include "platform/scene/Component.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace engine {
 
@@ -55,6 +56,19 @@ void Scheduler::resume(Entry& e) {
     if (s.finished || !s.handle) return;
     s.wait = RoutineWait{};
     s.handle.resume();
+    if (s.error) {
+        std::string what = "unknown exception";
+        try {
+            std::rethrow_exception(s.error);
+        } catch (const std::exception& ex) {
+            what = ex.what();
+        } catch (...) {
+        }
+        s.error = nullptr;
+        Component* owner = e.ownerRef.get();
+        log_.error("routine of " + (owner ? owner->name() : std::string("a destroyed object")) +
+                   " stopped: " + what);
+    }
     if (s.finished) {
         s.scheduled = false;
         sweepNeeded_ = true;
@@ -67,6 +81,7 @@ Routine Scheduler::start(Component& owner, Routine routine) {
     auto state = routine.state();
     if (!state || state->finished || state->scheduled) return routine;
     state->scheduled = true;
+    owner.mayHaveRoutines_ = true;
     routines_.push_back({&owner, Ref<Component>(&owner), state, time_.frameCount()});
     // Runs synchronously up to its first wait. Index, not reference: the routine may start others.
     size_t idx = routines_.size() - 1;
@@ -84,6 +99,9 @@ void Scheduler::stop(Component& owner, const Routine& routine) {
 }
 
 void Scheduler::stopRoutines(Component& owner) {
+    // Deactivating a big tree stops every component's routines: only those that ever ran one scan.
+    if (!owner.mayHaveRoutines_) return;
+    owner.mayHaveRoutines_ = false;
     for (auto& e : routines_)
         if (e.owner == &owner && e.state->scheduled) {
             e.state->scheduled = false;
@@ -98,6 +116,18 @@ void Scheduler::forget(Component& owner) {
     cancelInvokes(owner);
 }
 
+void Scheduler::dropOwnerless() {
+    for (auto& e : routines_)
+        if (e.owner && !e.ownerRef) {
+            e.owner = nullptr;
+            sweepNeeded_ = true;
+        }
+    // A routine may destroy at once while the routines run: their loop sweeps when it is done.
+    if (running_ == 0) sweep();
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.owner; }),
+                 calls_.end());
+}
+
 void Scheduler::sweep() {
     if (!sweepNeeded_) return;
     sweepNeeded_ = false;
@@ -107,6 +137,7 @@ void Scheduler::sweep() {
 }
 
 void Scheduler::runRoutines() {
+    ++running_;
     size_t n = routines_.size();
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {
         Entry e = routines_[i];
@@ -116,16 +147,19 @@ void Scheduler::runRoutines() {
         if (e.state->wait.kind == RoutineWait::Kind::EndOfFrame) continue;
         if (ready(e.state->wait)) resume(e);
     }
+    --running_;
     sweep();
 }
 
 void Scheduler::runEndOfFrame() {
+    ++running_;
     size_t n = routines_.size();
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {
         Entry e = routines_[i];
         if (!e.owner || !e.state->scheduled || !e.ownerRef) continue;
         if (e.state->wait.kind == RoutineWait::Kind::EndOfFrame) resume(e);
     }
+    --running_;
     sweep();
 }
 
