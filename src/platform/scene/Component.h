@@ -99,6 +99,7 @@ private:
     bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
     bool destroyStepsDone_ = false;
     bool mayHaveRoutines_ = false; // cleared when its routines are stopped
+    bool usedScheduler_ = false;   // it ran a routine or asked for a delayed call once
     int executionOrder_ = 0;
     unsigned steps_ = ~0u; // the frame steps its class declares (StepBits)
     uint64_t creationIndex_ = 0;

@@ -82,6 +82,7 @@ Routine Scheduler::start(Component& owner, Routine routine) {
     if (!state || state->finished || state->scheduled) return routine;
     state->scheduled = true;
     owner.mayHaveRoutines_ = true;
+    owner.usedScheduler_ = true;
     routines_.push_back({&owner, Ref<Component>(&owner), state, time_.frameCount()});
     // Runs synchronously up to its first wait. Index, not reference: the routine may start others.
     size_t idx = routines_.size() - 1;
@@ -168,6 +169,7 @@ void Scheduler::invoke(Component& owner, const OpInfo* op, std::string_view name
         log_.warn("Invoke: no operation named \"" + std::string(name) + "\" on " + owner.name());
         return;
     }
+    owner.usedScheduler_ = true;
     calls_.push_back({Ref<Component>(&owner), op, std::string(name), time_.time() + seconds, callSeq_++});
 }
 

@@ -333,10 +333,14 @@ void World::releaseComponent(Component& c) {
 void World::bury(const std::vector<SceneObject*>& doomed, const std::vector<Component*>& doomedComponents) {
     // Components destroyed on their own leave their object's list; one sweep per object.
     std::vector<SceneObject*> owners;
+    size_t buriedComponents = 0;
+    bool scheduled = false;
     for (Component* c : doomedComponents) {
         SceneObject* owner = c->owner_;
         if (owner->destroyStepsDone_) continue; // goes with its object below
+        scheduled |= c->usedScheduler_;
         releaseComponent(*c);
+        ++buriedComponents;
         owners.push_back(owner);
     }
     for (SceneObject* owner : owners) {
@@ -349,8 +353,11 @@ void World::bury(const std::vector<SceneObject*>& doomed, const std::vector<Comp
     std::vector<SceneObject*> parents;
     bool rootsChanged = false;
     for (SceneObject* o : doomed) {
-        for (auto& c : o->components_)
+        for (auto& c : o->components_) {
+            scheduled |= c->usedScheduler_;
             releaseComponent(*c);
+        }
+        buriedComponents += o->components_.size();
         o->releaseHandle();
         if (Transform* p = o->transform_.parent_) {
             SceneObject& parent = p->gameObject();
@@ -372,18 +379,24 @@ void World::bury(const std::vector<SceneObject*>& doomed, const std::vector<Comp
         roots_.erase(
             std::remove_if(roots_.begin(), roots_.end(), [](SceneObject* r) { return r->destroyStepsDone_; }),
             roots_.end());
-    if (!graveyard.empty()) {
+    // The world's own lists keep holes until half of them are holes, so that destroying objects one
+    // flush at a time stays linear too.
+    deadObjects_ += graveyard.size();
+    if (deadObjects_ > 64 && deadObjects_ * 2 > objects_.size()) {
         objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
         for (size_t i = 0; i < objects_.size(); ++i)
             objects_[i]->slot_ = i;
+        deadObjects_ = 0;
     }
-    if (!graveyard.empty() || !owners.empty()) {
+    deadComponents_ += buriedComponents;
+    if (deadComponents_ > 64 && deadComponents_ * 2 > components_.size()) {
         components_.erase(std::remove_if(components_.begin(), components_.end(),
                                          [this](Handle h) { return !handles_.get(h); }),
                           components_.end());
-        scheduler_.dropOwnerless();
-        prepareOrder();
+        deadComponents_ = 0;
     }
+    if (scheduled) scheduler_.dropOwnerless();
+    prepareOrder();
     // The doomed only link to each other now; cut the links so freeing them costs nothing more.
     for (auto& o : graveyard) {
         o->transform_.parent_ = nullptr;
@@ -433,7 +446,7 @@ SceneObject* World::FindIncludingInactive(std::string_view path) const {
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (!o->destroyPending() && o->activeInHierarchy() && o->tag() == tag) return o.get();
+        if (o && !o->destroyPending() && o->activeInHierarchy() && o->tag() == tag) return o.get();
     return nullptr;
 }
 

@@ -130,6 +130,8 @@ private:
     std::vector<ComponentHook> destroyHooks_;
     PassObserver observer_;
     size_t liveObjects_ = 0;
+    size_t deadObjects_ = 0;    // holes in objects_
+    size_t deadComponents_ = 0; // holes in components_
     uint64_t creations_ = 0;
     int suspended_ = 0;
     bool flushing_ = false;
