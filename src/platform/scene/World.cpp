@@ -235,7 +235,7 @@ void World::DestroyImmediate(SceneObject* object) {
     // Inside a flush the object joins it: it is destroyed before the flush returns.
     if (flushing_) {
         markDestroy(*object);
-        pendingObjects_.push_back(object->handle());
+        batchObjects_->push_back(object->handle());
         return;
     }
     markDestroy(*object);
@@ -257,6 +257,7 @@ void World::flushDestroys() {
 void World::destroyBatch(std::vector<Handle>& objects, std::vector<Handle>& components) {
     if (objects.empty() && components.empty()) return;
     flushing_ = true;
+    batchObjects_ = &objects;
     std::vector<SceneObject*> doomed;
     std::vector<Component*> doomedComponents;
     for (;;) {
@@ -286,6 +287,7 @@ void World::destroyBatch(std::vector<Handle>& objects, std::vector<Handle>& comp
     }
     bury(doomed, doomedComponents);
     flushing_ = false;
+    batchObjects_ = nullptr;
 }
 
 void World::runDestroySteps(SceneObject& o, std::vector<SceneObject*>& doomed) {

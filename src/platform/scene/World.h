@@ -135,6 +135,7 @@ private:
     uint64_t creations_ = 0;
     int suspended_ = 0;
     bool flushing_ = false;
+    std::vector<Handle>* batchObjects_ = nullptr; // the flush under way
     bool hierarchyChangedWhileFlushing_ = false;
 };
 
