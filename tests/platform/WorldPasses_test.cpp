@@ -224,8 +224,11 @@ namespace {
 class Thrower : public Recorder {
 public:
     int after = 0;
-    Routine Throw(bool atOnce) {
-        if (!atOnce) co_await NextFrame{};
+    enum class When { AtOnce, NextFrame, InItsWait };
+    Routine Throw(When when) {
+        if (when == When::NextFrame) co_await NextFrame{};
+        if (when == When::InItsWait)
+            co_await WaitUntil{[]() -> bool { throw std::runtime_error("the bell is cracked"); }};
         throw std::runtime_error("the bell is cracked");
     }
     Routine Count() {
@@ -239,12 +242,12 @@ public:
 } // namespace
 
 TEST(WorldPasses, ARoutineThatThrowsIsLoggedWithItsObjectAndStops) {
-    for (bool atOnce : {true, false}) {
-        SCOPED_TRACE(atOnce);
+    for (auto when : {Thrower::When::AtOnce, Thrower::When::NextFrame, Thrower::When::InItsWait}) {
+        SCOPED_TRACE(static_cast<int>(when));
         EngineFixture f;
         auto* t = f->world().CreateObject("Bell")->AddComponent<Thrower>();
         Routine counting = t->StartCoroutine(t->Count());
-        Routine r = t->StartCoroutine(t->Throw(atOnce));
+        Routine r = t->StartCoroutine(t->Throw(when));
         f.step(3);
         EXPECT_TRUE(r.done());
         EXPECT_EQ(f->log().count("routine of Bell stopped: the bell is cracked"), 1u);

@@ -57,17 +57,8 @@ void Scheduler::resume(Entry& e) {
     s.wait = RoutineWait{};
     s.handle.resume();
     if (s.error) {
-        std::string what = "unknown exception";
-        try {
-            std::rethrow_exception(s.error);
-        } catch (const std::exception& ex) {
-            what = ex.what();
-        } catch (...) {
-        }
+        fail(e, s.error);
         s.error = nullptr;
-        Component* owner = e.ownerRef.get();
-        log_.error("routine of " + (owner ? owner->name() : std::string("a destroyed object")) +
-                   " stopped: " + what);
     }
     if (s.finished) {
         s.scheduled = false;
@@ -75,6 +66,24 @@ void Scheduler::resume(Entry& e) {
     } else {
         arm(s);
     }
+}
+
+// A routine that threw (or whose wait condition threw) is logged with its object's name and stops for good;
+// the frame goes on.
+void Scheduler::fail(Entry& e, const std::exception_ptr& error) {
+    std::string what = "unknown exception";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& ex) {
+        what = ex.what();
+    } catch (...) {
+    }
+    Component* owner = e.ownerRef.get();
+    log_.error("routine of " + (owner ? owner->name() : std::string("a destroyed object")) +
+               " stopped: " + what);
+    e.state->finished = true;
+    e.state->scheduled = false;
+    sweepNeeded_ = true;
 }
 
 Routine Scheduler::start(Component& owner, Routine routine) {
@@ -146,7 +155,13 @@ void Scheduler::runRoutines() {
         if (e.startedFrame == time_.frameCount()) continue; // already ran this frame when started
         arm(*e.state);
         if (e.state->wait.kind == RoutineWait::Kind::EndOfFrame) continue;
-        if (ready(e.state->wait)) resume(e);
+        bool due = false;
+        try {
+            due = ready(e.state->wait);
+        } catch (...) {
+            fail(e, std::current_exception());
+        }
+        if (due) resume(e);
     }
     --running_;
     sweep();

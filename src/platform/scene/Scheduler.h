@@ -5,6 +5,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
 
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,7 @@ private:
         long long seq;
     };
     void resume(Entry& e);
+    void fail(Entry& e, const std::exception_ptr& error);
     bool ready(const RoutineWait& w) const;
     void arm(RoutineState& s);
     void sweep();
