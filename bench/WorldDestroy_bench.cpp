@@ -1,5 +1,6 @@
-// Destroying many objects in one flush costs time linear in their number: siblings under one parent or
-// roots, marked one by one, or a whole tree. The reported complexity should read O(N).
+// Destroying many objects in one flush costs time linear in their number: siblings under one parent (all
+// of them or every other one) or roots, marked one by one, or a whole tree. The reported complexity should
+// read O(N).
 #include "platform/core/Engine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/World.h"
@@ -24,7 +25,7 @@ std::unique_ptr<engine::Engine> makeEngine() {
     return std::make_unique<engine::Engine>(o);
 }
 
-enum class Shape { SiblingsOneByOne, RootsOneByOne, WholeTree };
+enum class Shape { SiblingsOneByOne, HalfOfTheSiblings, RootsOneByOne, WholeTree };
 
 void destroyMany(benchmark::State& state, Shape shape) {
     auto eng = makeEngine();
@@ -50,6 +51,11 @@ void destroyMany(benchmark::State& state, Shape shape) {
                 w.Destroy(o);
             w.flushDestroys();
             break;
+        case Shape::HalfOfTheSiblings: // the other half stays under the parent
+            for (size_t i = 0; i < objs.size(); i += 2)
+                w.Destroy(objs[i]);
+            w.flushDestroys();
+            break;
         case Shape::WholeTree:
             w.Destroy(parent);
             w.flushDestroys();
@@ -65,6 +71,9 @@ void destroyMany(benchmark::State& state, Shape shape) {
 void BM_DestroySiblings(benchmark::State& s) {
     destroyMany(s, Shape::SiblingsOneByOne);
 }
+void BM_DestroyHalfOfTheSiblings(benchmark::State& s) {
+    destroyMany(s, Shape::HalfOfTheSiblings);
+}
 void BM_DestroyRoots(benchmark::State& s) {
     destroyMany(s, Shape::RootsOneByOne);
 }
@@ -75,6 +84,12 @@ void BM_DestroyTree(benchmark::State& s) {
 } // namespace
 
 BENCHMARK(BM_DestroySiblings)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_DestroyHalfOfTheSiblings)
     ->Arg(10000)
     ->Arg(30000)
     ->Arg(100000)

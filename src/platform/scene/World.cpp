@@ -343,9 +343,11 @@ void World::bury(const std::vector<SceneObject*>& doomed, const std::vector<Comp
         scheduled |= c->usedScheduler_;
         releaseComponent(*c);
         ++buriedComponents;
-        owners.push_back(owner);
+        if (!owner->sweepPending_) owners.push_back(owner);
+        owner->sweepPending_ = true;
     }
     for (SceneObject* owner : owners) {
+        owner->sweepPending_ = false;
         auto& list = owner->components_;
         list.erase(std::remove_if(list.begin(), list.end(), [](auto& p) { return !p->handleTable(); }),
                    list.end());
@@ -363,15 +365,19 @@ void World::bury(const std::vector<SceneObject*>& doomed, const std::vector<Comp
         o->releaseHandle();
         if (Transform* p = o->transform_.parent_) {
             SceneObject& parent = p->gameObject();
-            if (!parent.destroyStepsDone_) parents.push_back(&parent);
+            if (!parent.destroyStepsDone_ && !parent.sweepPending_) {
+                parents.push_back(&parent);
+                parent.sweepPending_ = true;
+            }
         } else {
             rootsChanged = true;
         }
         graveyard.push_back(std::move(objects_[o->slot_]));
         --liveObjects_;
     }
-    // Surviving parents lose their dead children; a parent may be listed more than once.
+    // Surviving parents lose their dead children, in one sweep each.
     for (SceneObject* parent : parents) {
+        parent->sweepPending_ = false;
         auto& kids = parent->transform_.children_;
         kids.erase(std::remove_if(kids.begin(), kids.end(),
                                   [](Transform* t) { return t->gameObject().destroyStepsDone_; }),
