@@ -68,42 +68,16 @@ void destroyMany(benchmark::State& state, Shape shape) {
     state.SetComplexityN(n);
 }
 
-void BM_DestroySiblings(benchmark::State& s) {
-    destroyMany(s, Shape::SiblingsOneByOne);
-}
-void BM_DestroyHalfOfTheSiblings(benchmark::State& s) {
-    destroyMany(s, Shape::HalfOfTheSiblings);
-}
-void BM_DestroyRoots(benchmark::State& s) {
-    destroyMany(s, Shape::RootsOneByOne);
-}
-void BM_DestroyTree(benchmark::State& s) {
-    destroyMany(s, Shape::WholeTree);
-}
-
 } // namespace
 
-BENCHMARK(BM_DestroySiblings)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK(BM_DestroyHalfOfTheSiblings)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK(BM_DestroyRoots)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK(BM_DestroyTree)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+#define VELUN_DESTROY_BENCH(name, shape)                                                                     \
+    BENCHMARK_CAPTURE(destroyMany, name, shape)                                                              \
+        ->Arg(10000)                                                                                         \
+        ->Arg(30000)                                                                                         \
+        ->Arg(100000)                                                                                        \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->Complexity(benchmark::oN)
+VELUN_DESTROY_BENCH(Siblings, Shape::SiblingsOneByOne);
+VELUN_DESTROY_BENCH(HalfOfTheSiblings, Shape::HalfOfTheSiblings);
+VELUN_DESTROY_BENCH(Roots, Shape::RootsOneByOne);
+VELUN_DESTROY_BENCH(Tree, Shape::WholeTree);
