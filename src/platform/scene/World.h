@@ -34,7 +34,9 @@ public:
     // Marks an object (and its children) or a component for destruction at the end of the frame.
     void Destroy(SceneObject* object);
     void Destroy(Component* component);
-    // Destroys at once (a half-built load that failed, or engine shutdown).
+    // Destroys at once (a half-built load that failed, or engine shutdown); safe inside any step. Called
+    // from a destroy step, the object joins the flush under way. Costs a sweep of its parent's children
+    // (or of the roots): prefer Destroy for many objects.
     void DestroyImmediate(SceneObject* object);
     void DontDestroyOnLoad(SceneObject* object);
 
