@@ -248,6 +248,8 @@ void InputController::UpdateCursorInput([[maybe_unused]] engine::Vector2 positio
 }
 
 VELUN_REGISTER_TYPE(InputController, engine::Component) {
+    // The long-lived managers step before the stages, whichever scene the run began in.
+    type.executionOrder(-100);
     type.field("timeScale", &InputController::timeScale)
         .field("timeToStopPan", &InputController::timeToStopPan)
         .op("AllowInteraction", static_cast<void (InputController::*)()>(&InputController::AllowInteraction))
