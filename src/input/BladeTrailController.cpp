@@ -18,6 +18,9 @@ void BladeTrailController::Awake() {
         return;
     }
     Instance = this;
+    // Idle until a cut starts: the edge is only armed by a fast enough step.
+    circleCollider = GetComponent<engine::CircleCollider2D>();
+    if (engine::CircleCollider2D* c = circleCollider.get()) c->setEnabled(false);
 }
 
 void BladeTrailController::Start() {
