@@ -72,7 +72,9 @@ TEST(Drag, EachAllowedSetMovesAlongItsAxesOnly) {
         EXPECT_EQ(p.x > 1e-4f ? 1 : p.x < -1e-4f ? -1 : 0, c.sx);
         EXPECT_EQ(p.y > 1e-4f ? 1 : p.y < -1e-4f ? -1 : 0, c.sy);
         EXPECT_EQ(s.stage->count("alert:"), *c.alert ? 3 : 0) << "one alert per frame of axis movement";
-        if (*c.alert) EXPECT_EQ(s.stage->trace.front(), c.alert);
+        if (*c.alert) {
+            EXPECT_EQ(s.stage->trace.front(), c.alert);
+        }
         s.up(c.dx * 0.5f, c.dy * 0.5f);
         drag->transform().setPosition({0, 0, 0});
         s.step();
@@ -136,7 +138,9 @@ TEST(Drag, ARefusedDropGlidesBackToItsRestPoint) {
         s.step(30);
         EXPECT_TRUE(drag->Interacting()) << "the finger drags on";
         EXPECT_GE(s.stage->count("drop:"), c.drops);
-        if (c.drops == 0) EXPECT_EQ(s.stage->count("drop:"), 0);
+        if (c.drops == 0) {
+            EXPECT_EQ(s.stage->count("drop:"), 0);
+        }
         EXPECT_GT(engine::Vector3::Distance(drag->transform().position(), at(s, "Home")), 1.0f);
         s.up(c.fx, c.fy);
         s.stage->acceptDrops = true;

@@ -82,10 +82,11 @@ TEST(Rope, AFastBladeStrokeCutsItAndASlowOneDoesNot) {
         s.step(45);
         EXPECT_EQ(s.stage->cuts > 0, c.cuts);
         EXPECT_EQ(s.links(), c.cuts ? 10 - s.stage->cuts : 10);
-        if (c.cuts)
+        if (c.cuts) {
             EXPECT_LT(s.weightY(), -4) << "the lower part falls, the weight with it";
-        else
+        } else {
             EXPECT_NEAR(s.weightY(), -1.35f, 0.2f);
+        }
     }
 }
 

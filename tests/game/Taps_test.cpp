@@ -211,7 +211,9 @@ TEST(ClickTasker, ReturnAccordingToAnExternalObjectChecksItsStateAndItsIndex) {
         s.engine->log().clearCaptured();
         s.get<IC_Click_Tasker>("Tasker")->ReturnAcordingToExternalGO(c.id);
         EXPECT_EQ(animOf(s, "Tasker")->IsInState("Return"), c.returns);
-        if (c.logged) EXPECT_TRUE(s.engine->log().contains(c.logged));
+        if (c.logged) {
+            EXPECT_TRUE(s.engine->log().contains(c.logged));
+        }
     }
 }
 
