@@ -107,8 +107,12 @@ void IC_Click_Tasker::Return() {
     bool conditionStands = !condition;
     if (condition) {
         engine::Collider2D* coll = condition->GetComponent<engine::Collider2D>();
-        if (!coll) engine().log().warn("IC_Click_Tasker " + name() + ": previous condition has no collider");
-        conditionStands = condition->activeInHierarchy() && coll && coll->enabled();
+        if (!coll) {
+            engine().log().warn("IC_Click_Tasker " + name() + ": previous condition " + condition->name() +
+                                " has no collider; Return skipped");
+            return;
+        }
+        conditionStands = condition->activeInHierarchy() && coll->enabled();
     }
     if (conditionStands) {
         if (!canDoTask)

@@ -3,8 +3,10 @@
 #include "input/CursorController.h"
 #include "input/IC_Drag.h"
 #include "input/IC_Drag_ByPosition.h"
+#include "input/IC_Drag_PuzzlePiece.h"
 #include "platform/animation/Animator.h"
 #include "platform/data/Registry.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "presentation/AnimationByCode.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +184,25 @@ TEST(Drag, APressWithoutMovementNudgesOnceAndDoesNotGlide) {
     s.step(3);
     EXPECT_FALSE(s.onInertiaList(drag));
     EXPECT_EQ(drag->transform().position().x, nudged) << "once, at release";
+}
+
+TEST(DragPuzzlePiece, TheDropIsJudgedAtReleaseFromTheElementsActivated) {
+    for (bool accepts : {true, false}) {
+        SCOPED_TRACE(accepts ? "accepted" : "refused");
+        Scene s("Drags");
+        s.stage->acceptDrops = accepts;
+        auto* piece = s.get<IC_Drag_PuzzlePiece>("Piece");
+        s.down(5, 3);
+        EXPECT_EQ(piece->rigidBody->bodyType, engine::RigidbodyType2D::Static) << "held still while dragged";
+        s.move(6, 3);
+        s.step(10);
+        EXPECT_EQ(s.stage->count("groupDrop:"), 0) << "nothing is judged while the finger is down";
+        s.up(6, 3);
+        EXPECT_EQ(s.stage->trace.back(), "groupDrop:Piece");
+        EXPECT_EQ(s.onInertiaList(piece), !accepts);
+        s.step(120);
+        EXPECT_EQ(piece->transform().position().x > 5.1f, accepts);
+    }
 }
 
 namespace {

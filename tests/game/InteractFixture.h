@@ -5,6 +5,7 @@
 #include "input/IC_Drag.h"
 #include "input/IC_Rotate.h"
 #include "input/InputController.h"
+#include "input/OC_GroupElement.h"
 #include "input/OC_TriggerCollider.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -37,6 +38,12 @@ public:
     bool Drag_DoAction(engine::Collider2D* dragged, engine::Collider2D* touched) override {
         trace.push_back("drop:" + dragged->name() + ":" + touched->name());
         return acceptDrops;
+    }
+    // Answers through the element's `activated` and returns the opposite, which must not be heeded.
+    bool Drag_GroupElementAction(OC_GroupElement* oc) override {
+        trace.push_back("groupDrop:" + oc->name());
+        oc->activated = acceptDrops;
+        return !acceptDrops;
     }
     void Rotate_DoAction(IC_Rotate* ic) override { trace.push_back("rotate:" + ic->obj_name); }
     void TriggerEnterColliderAction(OC_TriggerCollider* oc, engine::Collider2D* other) override {

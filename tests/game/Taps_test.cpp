@@ -217,6 +217,18 @@ TEST(ClickTasker, ReturnAccordingToAnExternalObjectChecksItsStateAndItsIndex) {
     }
 }
 
+TEST(ClickTasker, APreviousConditionWithoutAColliderIsSkippedAndLogged) {
+    Scene s("Taps");
+    auto* tasker = s.get<IC_Click_Tasker>("Tasker");
+    s.engine->world().Destroy(s.find("Condition")->GetComponent<engine::Collider2D>());
+    s.step();
+    tasker->Return();
+    EXPECT_TRUE(s.engine->log().contains("has no collider; Return skipped"));
+    EXPECT_FALSE(tasker->CanDoTask());
+    EXPECT_NE(tasker->getPreviousCondition(), nullptr);
+    EXPECT_FALSE(animOf(s, "Tasker")->IsInState("Return"));
+}
+
 // A listener destroyed by a scene load takes its callback with it: the next task started calls nothing
 // stale (the sanitizer build checks the memory).
 TEST(ClickTasker, TheTaskStartedNotificationNeverOutlivesItsListeners) {
