@@ -5,6 +5,7 @@
 // in the winning-colour mode, when all but one show the winning colour), then the constellation breaks
 // and the closing cinematic ends the scene.
 #include "core/StageBaseController.h"
+#include "platform/audio/AudioEventPath.h"
 #include "platform/math/Color.h"
 #include "platform/scene/Ref.h"
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 namespace engine {
+class SceneObject;
 class Animator;
 class CinematicDirector;
 } // namespace engine
@@ -26,7 +28,9 @@ public:
     engine::Ref<engine::CinematicDirector> director_winlevelEnds;
     int currentPuzzle = 0;
     std::vector<engine::Ref<OC_GroupElement>> puzzle; // row-major: index = row * width + column
-    std::vector<engine::Color> colors;                // display colour of each ColorID value
+    // When `puzzle` is left empty: the object whose children are the pieces, row-major in child order.
+    engine::Ref<engine::SceneObject> board;
+    std::vector<engine::Color> colors; // display colour of each ColorID value
     std::vector<engine::Ref<engine::Animator>> anim_puzzlesToBreak;
     bool considerWinningConditions = false;
     ColorID winingColor = ColorID::None;
@@ -42,10 +46,10 @@ public:
     bool groupCompleted = false;
     int currentColor = 0;
     std::vector<std::vector<bool>> visited;
-    std::string pieceTurnSound;
-    std::string blackLightAppearSFX;
-    std::string blackLightDissapearWin;
-    std::string sfx_pieceBreak;
+    engine::AudioEventPath pieceTurnSound;
+    engine::AudioEventPath blackLightAppearSFX;
+    engine::AudioEventPath blackLightDissapearWin;
+    engine::AudioEventPath sfx_pieceBreak;
     float lightlampDissapearFadeOutTime = 0;
     engine::Ref<LightLampFMODSoundEmiter> lightlampSoundManager;
 

@@ -129,13 +129,38 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{
             "Dangling",
             "scenes/Dangling.json: /objects/0/components/0/target: dangling reference \"Nowhere/Else\""},
-        BrokenCase{"Malformed", "scenes/Malformed.json: /: malformed JSON"},
+        BrokenCase{"Malformed", "scenes/Malformed.json: /objects/0/name: line 1, column 53: invalid JSON"},
         BrokenCase{
             "WrongArgument",
             "scenes/WrongArgument.json: /objects/0/components/0/onDone/0/argument: expected an integer"},
         BrokenCase{"HalfGood", "scenes/HalfGood.json: /objects/1/components/0/flag: expected a boolean"},
         BrokenCase{"TemplateCycle", "template \"Templates/Loop\" contains itself"}),
     [](const auto& info) { return std::string(info.param.scene); });
+
+TEST(SceneLoading, ATemplateMayPointAtTheScenesRootsWhichOnlyTheSceneCheckJudges) {
+    EngineFixture f(std::string(VELUN_TEST_DATA) + "/fixtures/rigs");
+    struct Case {
+        bool scene;
+        const char* path;
+        const char* error; // empty: valid
+    };
+    for (const Case& c :
+         {Case{false, "Templates/PointsOut", ""},
+          Case{false, "Templates/PointsInside", "dangling reference \"./Missing\""},
+          Case{true, "WithRoot", ""}, Case{true, "WithoutRoot", "dangling reference \"Directors/Intro\""}}) {
+        SCOPED_TRACE(c.path);
+        std::vector<std::string> errors;
+        const bool ok = c.scene ? f->loader().validateScene(c.path, errors)
+                                : f->loader().validateTemplate(c.path, errors);
+        EXPECT_EQ(ok, *c.error == 0);
+        if (*c.error) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        }
+    }
+    EXPECT_TRUE(f->scenes().LoadSceneNow("WithRoot"));
+    EXPECT_NE(f->world().Find("Rig")->GetComponent<Fields>()->target.get(), nullptr);
+}
 
 TEST(SceneManager, SwitchesAtTheEndOfTheFrameAndRefusesASecondLoad) {
     EngineFixture f;
