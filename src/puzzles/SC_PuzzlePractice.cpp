@@ -8,6 +8,7 @@
 #include "platform/data/Registry.h"
 #include "platform/scene/SceneObject.h"
 #include "puzzles/DDRPuzzleManager.h"
+#include "puzzles/IC_Rotate_DiskPiece.h"
 
 void SC_PuzzlePractice::Start() {
     StageBaseController::Start();
@@ -55,6 +56,16 @@ void SC_PuzzlePractice::Click_DoAction(InteractableController* ic) {
     if (DDRPuzzleManager* chart = CurrentChart()) chart->OnNotePlayed(ic);
 }
 
+void SC_PuzzlePractice::Rotate_DoAction(IC_Rotate* ic) {
+    auto* disk = dynamic_cast<IC_Rotate_DiskPiece*>(ic);
+    if (!disk) return;
+    auto [seen, added] = diskSlots.try_emplace(ic, disk->currentSlot);
+    if (added || seen->second == disk->currentSlot) return;
+    seen->second = disk->currentSlot;
+    if (FMODSoundManager* sound = FMODSoundManager::Instance.get())
+        sound->PlayOneShot(sfx_diskTurn, engine::Vector3());
+}
+
 void SC_PuzzlePractice::OnBarFinished() {
     // The bar rings out before the next round begins; no presses in between.
     if (InputController* input = InputController::Instance.get()) input->DisableInteraction();
@@ -73,6 +84,7 @@ VELUN_REGISTER_TYPE(SC_PuzzlePractice, StageBaseController) {
         .field("charts", &SC_PuzzlePractice::charts)
         .field("pauseBetweenRounds", &SC_PuzzlePractice::pauseBetweenRounds)
         .field("finishedEvent", &SC_PuzzlePractice::finishedEvent)
+        .field("sfx_diskTurn", &SC_PuzzlePractice::sfx_diskTurn)
         .op("NextRound", &SC_PuzzlePractice::NextRound)
         .op("Finish", &SC_PuzzlePractice::Finish);
 }

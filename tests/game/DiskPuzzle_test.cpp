@@ -178,7 +178,9 @@ TEST(DiskPuzzle, TheLastDiskReleasedWinsAndTheSetTurnsHomeOnce) {
     EXPECT_LE(fastest, 13.01f);
     EXPECT_GT(fastest, 10.0f);
     EXPECT_TRUE(slowedNearZero);
-    EXPECT_EQ(f.shots, (std::vector<std::string>{"event:/SFX/Prologue/DiskStop"}));
+    // The practice stage clicks as the disk turns into slot 4; the puzzle itself plays the stop once.
+    EXPECT_EQ(f.shots,
+              (std::vector<std::string>{"event:/SFX/Prologue/DiskTurn", "event:/SFX/Prologue/DiskStop"}));
     for (int k = 1; k < 3; ++k) {
         EXPECT_EQ(f->world().Find("Disks/Disk_0/Disk_" + std::to_string(k))->transform().localPosition().z, 0)
             << "welded under disk 0";
