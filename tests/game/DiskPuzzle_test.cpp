@@ -122,6 +122,33 @@ TEST(DiskPuzzle, AMoveLimitLetsTheDiskOnlyGoBackTheWayItCame) {
     EXPECT_EQ(d->previousSlots, (std::vector<int>{3, 2}));
 }
 
+TEST(DiskPuzzle, ALockedDiskGivesALittleAndSpringsBack) {
+    Disks f;
+    IC_Rotate_DiskPiece* d = f.disk(1);
+    d->CanRotate(false);
+    const float start = f.angleOf(1);
+    f.turn(d, 40, 5, false);
+    EXPECT_FLOAT_EQ(f.angleOf(1), start) << "the hold of a locked rotating object turns nothing";
+    // Turning steps that still reach it (a host driving the disk) give a little, and the slot stays.
+    float a = 10;
+    for (int i = 0; i < 8; ++i) {
+        a += 5;
+        d->DoRotation(
+            {0.8f * std::cos(a * engine::Mathf::Deg2Rad), 0.8f * std::sin(a * engine::Mathf::Deg2Rad)});
+    }
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(start, f.angleOf(1)), 40, 0.01f);
+    EXPECT_EQ(d->currentSlot, 6);
+    d->Input_Up();
+    f.step(90);
+    // The spring-back's own tolerance, on the z of the rotation quaternion.
+    EXPECT_NEAR(d->transform().rotation().z, engine::Quaternion::Euler(0, 0, start).z, 0.05f);
+    bool listed = false;
+    for (auto& r : InputController::Instance->objectsContinue)
+        listed |= r.get() == d;
+    EXPECT_FALSE(listed) << "back home, it leaves the inertia list";
+    EXPECT_EQ(d->currentSlot, 6);
+}
+
 TEST(DiskPuzzle, AReleasedDiskEasesIntoItsSlotTheShortWayRound) {
     struct Case {
         float from;
