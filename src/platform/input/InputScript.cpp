@@ -82,8 +82,8 @@ private:
         std::string action;
         for (auto& [key, value] : step.items()) {
             (void)value;
-            if (std::find_if(kActions.begin(), kActions.end(), [&](const char* a) { return key == a; }) ==
-                kActions.end())
+            if (std::find_if(kActions.begin(), kActions.end(),
+                             [&k = key](const char* a) { return k == a; }) == kActions.end())
                 continue;
             if (!action.empty())
                 fail(path, "a step has one action, found \"" + action + "\" and \"" + key + "\"");
@@ -100,8 +100,8 @@ private:
         for (auto& [key, value] : step.items()) {
             (void)value;
             if (key == action) continue;
-            bool ok = std::find_if(options.begin(), options.end(), [&](const char* o) { return key == o; }) !=
-                      options.end();
+            bool ok = std::find_if(options.begin(), options.end(),
+                                   [&k = key](const char* o) { return k == o; }) != options.end();
             if (!ok) fail(path + "/" + key, "unknown option for " + action);
         }
     }
