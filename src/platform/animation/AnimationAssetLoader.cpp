@@ -6,7 +6,9 @@
 #include "platform/animation/Timeline.h"
 #include "platform/data/DataNode.h"
 #include "platform/data/DecodeContext.h"
+#include "platform/data/JsonReader.h"
 #include "platform/data/Registry.h"
+#include "platform/data/StrictJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,100 +22,19 @@ using json = nlohmann::json;
 
 namespace {
 
-// Errors of one file, each with its JSON path.
-struct Reader {
-    std::string file;
-    std::vector<std::string>& errors;
+// Errors of one file, each with its JSON path, and the types behaviours and properties name.
+struct Reader : JsonReader {
+    Reader(std::string file, std::vector<std::string>& errors, const Registry& r)
+        : JsonReader(std::move(file), errors), registry(r) {}
     const Registry& registry;
-    size_t startErrors = errors.size();
-
-    bool ok() const { return errors.size() == startErrors; }
-
-    void fail(const DataNode& at, const std::string& reason) {
-        errors.push_back(file + ": " + (at.path().empty() ? std::string("/") : at.path()) + ": " + reason);
-    }
-
-    // Reports keys outside `allowed`.
-    void keys(const DataNode& n, std::initializer_list<const char*> allowed) {
-        for (const std::string& k : n.keys()) {
-            bool known = false;
-            for (const char* a : allowed)
-                known = known || k == a;
-            if (!known) fail(n.get(k), "unknown key \"" + k + "\"");
-        }
-    }
-
-    bool object(const DataNode& n, const char* what) {
-        if (n.isObject()) return true;
-        fail(n, std::string("expected ") + what + ", found " + n.kindName());
-        return false;
-    }
-
-    // Optional values: absent leaves `out` as it is; a value of the wrong kind is an error.
-    bool number(const DataNode& n, const char* key, double& out, bool required = false) {
-        if (!n.has(key)) {
-            if (required) fail(n, std::string("missing \"") + key + "\"");
-            return !required;
-        }
-        DataNode v = n.get(key);
-        if (!v.isNumber()) {
-            fail(v, std::string("expected a number, found ") + v.kindName());
-            return false;
-        }
-        out = v.asDouble();
-        return true;
-    }
-    bool number(const DataNode& n, const char* key, float& out, bool required = false) {
-        double d = out;
-        bool r = number(n, key, d, required);
-        out = static_cast<float>(d);
-        return r;
-    }
-    bool boolean(const DataNode& n, const char* key, bool& out) {
-        if (!n.has(key)) return true;
-        DataNode v = n.get(key);
-        if (!v.isBool()) {
-            fail(v, std::string("expected a boolean, found ") + v.kindName());
-            return false;
-        }
-        out = v.asBool();
-        return true;
-    }
-    bool string(const DataNode& n, const char* key, std::string& out, bool required = false) {
-        if (!n.has(key)) {
-            if (required) fail(n, std::string("missing \"") + key + "\"");
-            return !required;
-        }
-        DataNode v = n.get(key);
-        if (!v.isString()) {
-            fail(v, std::string("expected a string, found ") + v.kindName());
-            return false;
-        }
-        out = v.asString();
-        return true;
-    }
-    // An array under `key`; absent is an empty list unless required.
-    bool array(const DataNode& n, const char* key, bool required = false) {
-        if (!n.has(key)) {
-            if (required) fail(n, std::string("missing \"") + key + "\"");
-            return false;
-        }
-        if (!n.get(key).isArray()) {
-            fail(n.get(key), std::string("expected an array, found ") + n.get(key).kindName());
-            return false;
-        }
-        return true;
-    }
 };
 
 std::shared_ptr<json> parseJson(const std::string& file, std::string_view text,
                                 std::vector<std::string>& errors) {
-    try {
-        return std::make_shared<json>(json::parse(text.begin(), text.end(), nullptr, true, true));
-    } catch (const json::parse_error& e) {
-        errors.push_back(file + ": /: malformed JSON (" + std::string(e.what()) + ")");
-        return nullptr;
-    }
+    std::string error;
+    auto doc = StrictJson::parse(text, file, error);
+    if (!doc) errors.push_back(error);
+    return doc;
 }
 
 // The shape of a key value: 0 for a single number or boolean, n for an array of n, -1 otherwise.
@@ -273,7 +194,7 @@ bool readCurve(Reader& r, const DataNode& n, ClipCurve& out, float& lastTime) {
     bool fine = r.string(n, "path", out.target.path) && r.string(n, "property", property, true);
     AnimationCurve::Interpolation defaultInterp = AnimationCurve::Interpolation::Linear;
     fine = readInterpolation(r, n, defaultInterp) && fine;
-    if (!r.array(n, "keys", true)) return false;
+    if (!r.arrayAt(n, "keys", true)) return false;
     DataNode keys = n.get("keys");
     if (keys.size() == 0) {
         r.fail(keys, "a curve needs at least one key");
@@ -378,14 +299,14 @@ std::shared_ptr<AnimationClip> readClip(Reader& r, const DataNode& n, const std:
         r.fail(n.get("duration"), "the duration cannot be negative");
     r.boolean(n, "loop", clip->loop);
     float last = 0;
-    if (r.array(n, "curves")) {
+    if (r.arrayAt(n, "curves")) {
         DataNode curves = n.get("curves");
         for (size_t i = 0; i < curves.size(); ++i) {
             ClipCurve c;
             if (readCurve(r, curves.at(i), c, last)) clip->curves.push_back(std::move(c));
         }
     }
-    if (r.array(n, "events")) {
+    if (r.arrayAt(n, "events")) {
         DataNode events = n.get("events");
         for (size_t i = 0; i < events.size(); ++i) {
             DataNode e = events.at(i);
@@ -466,7 +387,7 @@ std::shared_ptr<const AnimationClip> AnimationAssetLoader::parseClip(const std::
                                                                      std::vector<std::string>& errors) const {
     auto doc = parseJson(file, text, errors);
     if (!doc) return nullptr;
-    Reader r{file, errors, registry_};
+    Reader r(file, errors, registry_);
     auto clip = readClip(r, DataNode(doc.get(), ""), file);
     return r.ok() ? clip : nullptr;
 }
@@ -476,7 +397,7 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
                                       std::vector<std::string>& errors) const {
     auto doc = parseJson(file, text, errors);
     if (!doc) return nullptr;
-    Reader r{file, errors, registry_};
+    Reader r(file, errors, registry_);
     DataNode root(doc.get(), "");
     if (!r.object(root, "a controller {parameters, states, transitions, defaultState}")) return nullptr;
     r.keys(root, {"parameters", "states", "transitions", "defaultState"});
@@ -484,7 +405,7 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
     ctl->file = file;
     ctl->document = doc;
 
-    if (r.array(root, "parameters")) {
+    if (r.arrayAt(root, "parameters")) {
         DataNode list = root.get("parameters");
         for (size_t i = 0; i < list.size(); ++i) {
             DataNode p = list.at(i);
@@ -535,7 +456,7 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
     }
 
     const TypeInfo* behaviourBase = registry_.find(typeid(AnimatorStateBehaviour));
-    if (r.array(root, "states", true)) {
+    if (r.arrayAt(root, "states", true)) {
         DataNode list = root.get("states");
         if (list.size() == 0) r.fail(list, "a controller needs at least one state");
         for (size_t i = 0; i < list.size(); ++i) {
@@ -559,8 +480,12 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
                     std::vector<std::string> clipErrors;
                     state.clip = clips_ ? clips_(c.asString(), clipErrors) : nullptr;
                     if (!state.clip) {
-                        r.fail(c, "clip \"" + c.asString() + "\" did not load");
-                        errors.insert(errors.end(), clipErrors.begin(), clipErrors.end());
+                        // One message: the clip's own errors say which file and where.
+                        std::string why = "clip \"" + c.asString() + "\" did not load";
+                        for (size_t e = 0; e < clipErrors.size(); ++e)
+                            why +=
+                                (e ? "; " : " (") + clipErrors[e] + (e + 1 == clipErrors.size() ? ")" : "");
+                        r.fail(c, why);
                     }
                 } else if (c.isObject()) {
                     state.clip = readClip(r, c, file + "#" + state.name);
@@ -568,7 +493,7 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
                     r.fail(c, std::string("expected a clip path or an inline clip, found ") + c.kindName());
                 }
             }
-            if (r.array(s, "behaviours")) {
+            if (r.arrayAt(s, "behaviours")) {
                 DataNode bl = s.get("behaviours");
                 for (size_t b = 0; b < bl.size(); ++b) {
                     DataNode bn = bl.at(b);
@@ -613,7 +538,7 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
         if (ctl->defaultState < 0) r.fail(root.get("defaultState"), "no state \"" + def + "\"");
     }
 
-    if (r.array(root, "transitions")) {
+    if (r.arrayAt(root, "transitions")) {
         DataNode list = root.get("transitions");
         std::vector<AnimatorTransition> any, own;
         for (size_t i = 0; i < list.size(); ++i) {
@@ -645,7 +570,7 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
             if (tr.duration < 0) r.fail(t.get("duration"), "the duration cannot be negative");
             r.number(t, "offset", tr.offset);
             r.boolean(t, "canTransitionToSelf", tr.canTransitionToSelf);
-            if (r.array(t, "conditions")) {
+            if (r.arrayAt(t, "conditions")) {
                 DataNode cl = t.get("conditions");
                 for (size_t c = 0; c < cl.size(); ++c) {
                     DataNode cn = cl.at(c);
@@ -722,7 +647,7 @@ std::shared_ptr<const Timeline> AnimationAssetLoader::parseTimeline(const std::s
                                                                     std::vector<std::string>& errors) const {
     auto doc = parseJson(file, text, errors);
     if (!doc) return nullptr;
-    Reader r{file, errors, registry_};
+    Reader r(file, errors, registry_);
     DataNode root(doc.get(), "");
     if (!r.object(root, "a timeline {duration, tracks}")) return nullptr;
     r.keys(root, {"duration", "tracks"});
@@ -749,7 +674,7 @@ std::shared_ptr<const Timeline> AnimationAssetLoader::parseTimeline(const std::s
         return out != nullptr;
     };
     auto spans = [&](const DataNode& n, TimelineTrack& track, const std::vector<std::string>& extra) -> bool {
-        if (!r.array(n, "clips", true)) return false;
+        if (!r.arrayAt(n, "clips", true)) return false;
         DataNode list = n.get("clips");
         for (size_t i = 0; i < list.size(); ++i) {
             DataNode c = list.at(i);
@@ -768,7 +693,7 @@ std::shared_ptr<const Timeline> AnimationAssetLoader::parseTimeline(const std::s
         return true;
     };
 
-    if (r.array(root, "tracks", true)) {
+    if (r.arrayAt(root, "tracks", true)) {
         DataNode tracks = root.get("tracks");
         for (size_t ti = 0; ti < tracks.size(); ++ti) {
             DataNode t = tracks.at(ti);
@@ -786,7 +711,7 @@ std::shared_ptr<const Timeline> AnimationAssetLoader::parseTimeline(const std::s
             } else if (kind == "animator") {
                 track.kind = TimelineTrack::Kind::Animator;
                 r.keys(t, {"type", "name", "target", "clips"});
-                if (r.array(t, "clips", true)) {
+                if (r.arrayAt(t, "clips", true)) {
                     DataNode list = t.get("clips");
                     for (size_t i = 0; i < list.size(); ++i) {
                         DataNode c = list.at(i);
@@ -801,7 +726,7 @@ std::shared_ptr<const Timeline> AnimationAssetLoader::parseTimeline(const std::s
             } else if (kind == "curves") {
                 track.kind = TimelineTrack::Kind::Curves;
                 r.keys(t, {"type", "name", "target", "curves"});
-                if (r.array(t, "curves", true)) {
+                if (r.arrayAt(t, "curves", true)) {
                     DataNode list = t.get("curves");
                     for (size_t i = 0; i < list.size(); ++i) {
                         ClipCurve c;
@@ -845,7 +770,7 @@ std::shared_ptr<const Timeline> AnimationAssetLoader::parseTimeline(const std::s
                 r.keys(t, {"type", "name", "target", "component", "signals"});
                 const TypeInfo* defaultType = nullptr;
                 if (t.has("component") && !typeAt(t, "component", defaultType, false)) continue;
-                if (r.array(t, "signals", true)) {
+                if (r.arrayAt(t, "signals", true)) {
                     DataNode list = t.get("signals");
                     for (size_t i = 0; i < list.size(); ++i) {
                         DataNode s = list.at(i);
@@ -883,7 +808,7 @@ std::shared_ptr<const Timeline> AnimationAssetLoader::parseTimeline(const std::s
             } else if (kind == "audio") {
                 track.kind = TimelineTrack::Kind::Audio;
                 r.keys(t, {"type", "name", "target", "clips"});
-                if (r.array(t, "clips", true)) {
+                if (r.arrayAt(t, "clips", true)) {
                     DataNode list = t.get("clips");
                     for (size_t i = 0; i < list.size(); ++i) {
                         DataNode c = list.at(i);

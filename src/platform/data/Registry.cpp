@@ -1,4 +1,5 @@
 #include "platform/data/Registry.h"
+#include "platform/data/JsonReader.h"
 
 #include "platform/scene/Component.h"
 
@@ -128,6 +129,14 @@ Component* pickComponentByName(SceneObject& o, const std::string& typeName, cons
     for (auto& c : o.components())
         if (want->isInstance(*c)) return c.get();
     return nullptr;
+}
+
+bool checkFieldMagnitude(const DataNode& n, DecodeContext& c) {
+    double d = n.asDouble();
+    if (d >= -kMaxFieldMagnitude && d <= kMaxFieldMagnitude) return true;
+    c.fail(n, "expected " + JsonReader::range(-kMaxFieldMagnitude, kMaxFieldMagnitude) + ", found " +
+                  JsonReader::shortNumber(d));
+    return false;
 }
 
 namespace detail {

@@ -5,6 +5,7 @@
 #include "platform/data/JsonText.h"
 #include "platform/data/Layers.h"
 #include "platform/data/Registry.h"
+#include "platform/data/StrictJson.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -68,11 +69,17 @@ public:
     std::vector<SceneObject*>
         loadRoots; // absolute paths of a scene resolve among these (and persistent ones)
     bool sceneScoped = false;
+    int depth = 0;
+    bool tooMany = false;
 
 private:
     const Registry& registry_;
     std::vector<std::string>& errors_;
 };
+
+// Far above any real scene; what lies beyond is a mistake or hostile data.
+constexpr size_t kMaxObjects = 20000;
+constexpr int kMaxObjectDepth = 256;
 
 const char* kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position",  "rotation",
                              "scale", "components", "children", "template", "persistent"};
@@ -88,6 +95,7 @@ bool isObjectKey(const std::string& k) {
 struct SceneLoader::Impl {
     Engine& engine;
     std::unordered_map<std::string, std::shared_ptr<const Doc>> cache;
+    std::unordered_map<std::string, size_t> objectCounts; // per template, from the cached files
 
     explicit Impl(Engine& e) : engine(e) {}
 
@@ -109,12 +117,13 @@ struct SceneLoader::Impl {
             resolved && resolved->extension() == ".json" &&
             (resourcePath.size() < 5 || resourcePath.compare(resourcePath.size() - 5, 5, ".json") != 0);
         doc->file = addedJson ? resourcePath + ".json" : resourcePath;
-        try {
-            doc->root = json::parse(*text, nullptr, true, true);
-        } catch (const json::parse_error& e) {
-            errors.push_back(resourcePath + ": /: malformed JSON (" + std::string(e.what()) + ")");
+        std::string error;
+        auto root = StrictJson::parse(*text, doc->file, error);
+        if (!root) {
+            errors.push_back(error);
             return nullptr;
         }
+        doc->root = std::move(*root);
         if (useCache) cache[resourcePath] = doc;
         return doc;
     }
@@ -128,6 +137,19 @@ struct SceneLoader::Impl {
             ctx.error(path, "expected an object entry");
             return nullptr;
         }
+        // Templates inside templates can nest deeper than any one file; the cap keeps the stack safe.
+        if (ctx.depth >= kMaxObjectDepth) {
+            ctx.error(path, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            return nullptr;
+        }
+        ++ctx.depth;
+        SceneObject* obj = buildEntry(node, doc, path, parent, scope, ctx);
+        --ctx.depth;
+        return obj;
+    }
+
+    SceneObject* buildEntry(const json& node, const std::shared_ptr<const Doc>& doc, const std::string& path,
+                            Transform* parent, SceneObject* scope, BuildContext& ctx) {
         for (auto it = node.begin(); it != node.end(); ++it)
             if (!isObjectKey(it.key()))
                 ctx.error(path + "/" + JsonText::pointerToken(it.key()), "unknown key \"" + it.key() + "\"");
@@ -152,6 +174,10 @@ struct SceneLoader::Impl {
                     ctx.error(path + "/template", e);
                 return nullptr;
             }
+            // Counted before anything is built: a few small templates that nest each other can ask for
+            // millions of objects.
+            size_t need = templateObjectCount(tpath, *tdoc);
+            if (!roomFor(need, path + "/template", ctx)) return nullptr;
             ctx.templateStack.push_back(tpath);
             obj = build(tdoc->root["object"], tdoc, "/object", parent, nullptr, ctx);
             ctx.templateStack.pop_back();
@@ -167,6 +193,7 @@ struct SceneLoader::Impl {
                 else
                     ctx.error(path + "/name", "expected a string");
             }
+            if (!roomFor(1, path, ctx)) return nullptr;
             obj = engine.world().CreateObject(name, parent, true);
             ctx.created.push_back(obj);
             SceneObject* myScope =
@@ -241,6 +268,7 @@ struct SceneLoader::Impl {
         }
         if (node.contains("scale")) {
             if (node["scale"].is_number()) {
+                if (!checkFieldMagnitude(dn("scale"), ctx)) return;
                 float s = node["scale"].get<float>();
                 t.setLocalScale({s, s, s});
             } else {
@@ -347,6 +375,51 @@ struct SceneLoader::Impl {
             }
             build(c, doc, cpath, &obj.transform(), scope, ctx);
         }
+    }
+
+    // ---- caps ----------------------------------------------------------------------------------------
+
+    bool roomFor(size_t count, const std::string& path, BuildContext& ctx) {
+        if (ctx.created.size() + count <= kMaxObjects) return true;
+        if (!ctx.tooMany) // one message, at the entry that went over
+            ctx.error(path, "more than " + std::to_string(kMaxObjects) + " objects in one scene or instance");
+        ctx.tooMany = true;
+        return false;
+    }
+
+    // The objects an entry makes, templates included, saturating above the cap; a template that contains
+    // itself counts nothing here (building it reports the loop).
+    size_t objectCount(const json& node, std::vector<std::string>& stack, int depth) {
+        if (!node.is_object() || depth > kMaxObjectDepth) return 0; // too deep: building it reports that
+
+        size_t n = 1;
+        if (auto t = node.find("template"); t != node.end() && t->is_string()) {
+            std::vector<std::string> errs;
+            std::string tpath = t->get<std::string>();
+            auto tdoc = std::find(stack.begin(), stack.end(), tpath) == stack.end()
+                            ? loadTemplate(tpath, errs)
+                            : nullptr;
+            n = tdoc ? templateObjectCount(tpath, *tdoc, stack, depth) : 0;
+        }
+        if (auto c = node.find("children"); c != node.end() && c->is_array())
+            for (const json& child : *c) {
+                n += objectCount(child, stack, depth + 1);
+                if (n > kMaxObjects) break;
+            }
+        return std::min(n, kMaxObjects + 1);
+    }
+    size_t templateObjectCount(const std::string& tpath, const Doc& tdoc, std::vector<std::string>& stack,
+                               int depth) {
+        if (auto it = objectCounts.find(tpath); it != objectCounts.end()) return it->second;
+        stack.push_back(tpath);
+        size_t n = objectCount(tdoc.root["object"], stack, depth);
+        stack.pop_back();
+        // A count cut short by the depth may stay low: building such a template fails on its depth anyway.
+        return objectCounts[tpath] = n;
+    }
+    size_t templateObjectCount(const std::string& tpath, const Doc& tdoc) {
+        std::vector<std::string> stack;
+        return templateObjectCount(tpath, tdoc, stack, 0);
     }
 
     // ---- templates and references -------------------------------------------------------------------
@@ -626,6 +699,7 @@ bool SceneLoader::validateTemplate(const std::string& resourcePath, std::vector<
 
 void SceneLoader::clearCache() {
     impl_->cache.clear();
+    impl_->objectCounts.clear();
 }
 
 } // namespace engine

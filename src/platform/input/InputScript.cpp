@@ -1,5 +1,7 @@
 #include "platform/input/InputScript.h"
+#include "platform/data/JsonReader.h"
 #include "platform/data/JsonText.h"
+#include "platform/data/StrictJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +32,10 @@ struct ScriptError {
     throw ScriptError{path, std::move(reason)};
 }
 
+constexpr int kMaxGestureFrames = InputScript::kMaxGestureFrames;
+constexpr long long kMaxWaitFrames = InputScript::kMaxWaitFrames;
+constexpr double kMaxNumber = InputScript::kMaxNumber;
+
 const std::initializer_list<const char*> kActions = {
     "tap",        "hold",      "drag", "swipe",       "circle",       "stroke",
     "key",        "multi",     "wait", "waitFrames",  "waitEvent",    "waitScene",
@@ -49,7 +55,8 @@ public:
                     readScreen(value, "/screen");
                     continue;
                 }
-                fail("/" + key, "unknown key (a script has \"steps\", \"screen\" and \"description\")");
+                fail("/" + JsonText::pointerToken(key),
+                     "unknown key (a script has \"steps\", \"screen\" and \"description\")");
             }
             if (!root.contains("steps")) fail("/", "missing \"steps\"");
             if (root.contains("description") && !root["description"].is_string())
@@ -102,7 +109,7 @@ private:
             if (key == action) continue;
             bool ok = std::find_if(options.begin(), options.end(),
                                    [&k = key](const char* o) { return k == o; }) != options.end();
-            if (!ok) fail(path + "/" + key, "unknown option for " + action);
+            if (!ok) fail(path + "/" + JsonText::pointerToken(key), "unknown option for " + action);
         }
     }
 
@@ -118,7 +125,7 @@ private:
     }
 
     static double number(const json& step, const std::string& path, const char* key, double fallback,
-                         double min, bool minExclusive = false) {
+                         double min, bool minExclusive = false, double max = kMaxNumber) {
         if (!step.contains(key)) return fallback;
         const json& v = step[key];
         std::string p = path + "/" + key;
@@ -129,11 +136,12 @@ private:
             std::snprintf(bound, sizeof bound, "%g", min);
             fail(p, std::string("expected a number ") + (minExclusive ? "above " : "of at least ") + bound);
         }
+        if (d > max) fail(p, "expected a number of at most " + JsonReader::shortNumber(max));
         return d;
     }
 
     static long long integer(const json& step, const std::string& path, const char* key, long long fallback,
-                             long long min) {
+                             long long min, long long max = kMaxWaitFrames) {
         if (!step.contains(key)) return fallback;
         const json& v = step[key];
         std::string p = path + "/" + key;
@@ -141,7 +149,7 @@ private:
             fail(p, std::string("expected a whole number, got ") + JsonText::kindName(v));
         long long n = v.get<long long>();
         if (n < min) fail(p, "expected a whole number of at least " + std::to_string(min));
-        if (n > 100000000) fail(p, "too large");
+        if (n > max) fail(p, "expected a whole number of at most " + std::to_string(max));
         return n;
     }
 
@@ -156,7 +164,8 @@ private:
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
             fail(path, std::string("expected ") + what);
         double x = v[0].get<double>(), y = v[1].get<double>();
-        if (!std::isfinite(x) || !std::isfinite(y)) fail(path, "expected finite numbers");
+        if (!(std::fabs(x) <= kMaxNumber && std::fabs(y) <= kMaxNumber))
+            fail(path, "expected numbers from -1e+06 to 1e+06");
         return {float(x), float(y)};
     }
 
@@ -171,7 +180,9 @@ private:
         if (!v.is_object()) fail(path, std::string("expected ") + kPoint + ", got " + JsonText::kindName(v));
         if (v.contains("frac")) {
             for (auto& el : v.items())
-                if (el.key() != "frac") fail(path + "/" + el.key(), "unknown key in a screen-fraction point");
+                if (el.key() != "frac")
+                    fail(path + "/" + JsonText::pointerToken(el.key()),
+                         "unknown key in a screen-fraction point");
             p.kind = ScriptPoint::Kind::Fraction;
             p.value = pair(v["frac"], path + "/frac", "[fx, fy], fractions of the screen");
             return p;
@@ -179,7 +190,7 @@ private:
         if (v.contains("object")) {
             for (auto& el : v.items())
                 if (el.key() != "object" && el.key() != "offset")
-                    fail(path + "/" + el.key(),
+                    fail(path + "/" + JsonText::pointerToken(el.key()),
                          "unknown key in an object point (it has \"object\" and \"offset\")");
             p.kind = ScriptPoint::Kind::Object;
             p.object = text(v["object"], path + "/object");
@@ -194,19 +205,21 @@ private:
                         double fallbackSeconds, int minFrames) {
         if (step.contains("frames") && step.contains(secondsKey))
             fail(path, std::string("give \"frames\" or \"") + secondsKey + "\", not both");
-        if (step.contains("frames")) return int(integer(step, path, "frames", 0, minFrames));
-        double s = number(step, path, secondsKey, fallbackSeconds, 0);
+        if (step.contains("frames"))
+            return int(integer(step, path, "frames", 0, minFrames, kMaxGestureFrames));
+        double s = number(step, path, secondsKey, fallbackSeconds, 0, false,
+                          double(kMaxGestureFrames) / kScriptFramesPerSecond);
         return int(std::max<long long>(minFrames, InputScript::secondsToFrames(s)));
     }
 
     static void common(ScriptGesture& g, const json& step, const std::string& path, bool inMulti) {
         if (step.contains("delay")) {
             if (!inMulti) fail(path + "/delay", "\"delay\" is for the fingers of a multi; use a wait step");
-            g.delay = int(integer(step, path, "delay", 0, 0));
+            g.delay = int(integer(step, path, "delay", 0, 0, kMaxWaitFrames));
         }
         g.finger = int(integer(step, path, "finger", -1, 0));
-        g.holdStart = int(integer(step, path, "holdStart", 0, 0));
-        g.holdEnd = int(integer(step, path, "holdEnd", 0, 0));
+        g.holdStart = int(integer(step, path, "holdStart", 0, 0, kMaxGestureFrames));
+        g.holdEnd = int(integer(step, path, "holdEnd", 0, 0, kMaxGestureFrames));
     }
 
     ScriptGesture gesture(const json& step, const std::string& path, const std::string& action,
@@ -220,7 +233,7 @@ private:
             g.points.push_back(point(v, vp));
             if (action == "tap") {
                 if (step.contains("seconds")) fail(path + "/seconds", "a tap is timed in \"frames\"");
-                g.frames = int(integer(step, path, "frames", 2, 1));
+                g.frames = int(integer(step, path, "frames", 2, 1, kMaxGestureFrames));
             } else {
                 g.frames = duration(step, path, "seconds", 1.0, 1);
             }
@@ -286,7 +299,7 @@ private:
             } else {
                 g.radius = float(number(step, path, "radius", 100, 0, true));
             }
-            g.turns = float(number(step, path, "turns", 1, 0, true));
+            g.turns = float(number(step, path, "turns", 1, 0, true, 1000));
             g.startAngle = float(number(step, path, "startAngle", 0, -1e6));
             if (step.contains("direction")) {
                 std::string d = text(step["direction"], path + "/direction");
@@ -300,7 +313,7 @@ private:
         } else if (action == "stroke") {
             allowOnly(step, path, action, {"cancel", "finger", "delay"});
             g.kind = GestureKind::Stroke;
-            if (!v.is_array() || v.size() < 2)
+            if (!v.is_array() || v.size() < 2 || v.size() > size_t(kMaxGestureFrames))
                 fail(vp, "expected a list of two points or more, one per frame from press to release");
             for (size_t i = 0; i < v.size(); ++i)
                 g.points.push_back(point(v[i], vp + "/" + std::to_string(i)));
@@ -315,7 +328,7 @@ private:
             auto k = InputScript::keyFromName(text(v, vp));
             if (!k) fail(vp, "unknown key (escape, space, return, f1, left, right, up, down)");
             g.key = *k;
-            g.frames = int(integer(step, path, "frames", 1, 1));
+            g.frames = int(integer(step, path, "frames", 1, 1, kMaxGestureFrames));
             common(g, step, path, inMulti);
         } else if (action == "multi") {
             if (inMulti) fail(vp, "a multi cannot hold another multi");
@@ -334,17 +347,23 @@ private:
                 if (m.kind != GestureKind::Key) ++index;
                 g.members.push_back(std::move(m));
             }
-            // The same finger twice must not overlap: a press in the frame of its own release is lost.
+            // The same finger twice must not overlap: a press in the frame of its own release is lost. Sorted
+            // by finger and start, only neighbours need comparing, however long a recorded multi is.
+            std::vector<size_t> order;
             for (size_t i = 0; i < g.members.size(); ++i)
-                for (size_t j = i + 1; j < g.members.size(); ++j) {
-                    const auto &a = g.members[i], &b = g.members[j];
-                    if (a.kind == GestureKind::Key || b.kind == GestureKind::Key || a.finger != b.finger)
-                        continue;
-                    int aEnd = a.delay + a.span() - 1, bEnd = b.delay + b.span() - 1;
-                    if (!(b.delay > aEnd || a.delay > bEnd))
-                        fail(vp + "/" + std::to_string(j),
-                             "finger " + std::to_string(b.finger) + " is already down at that time");
-                }
+                if (g.members[i].kind != GestureKind::Key) order.push_back(i);
+            std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+                const auto &x = g.members[a], &y = g.members[b];
+                return x.finger != y.finger ? x.finger < y.finger
+                       : x.delay != y.delay ? x.delay < y.delay
+                                            : a < b;
+            });
+            for (size_t k = 1; k < order.size(); ++k) {
+                const auto &a = g.members[order[k - 1]], &b = g.members[order[k]];
+                if (a.finger == b.finger && b.delay <= a.delay + a.span() - 1)
+                    fail(vp + "/" + std::to_string(std::max(order[k - 1], order[k])),
+                         "finger " + std::to_string(b.finger) + " is already down at that time");
+            }
         }
         return g;
     }
@@ -563,32 +582,16 @@ std::optional<Key> InputScript::keyFromName(std::string_view name) {
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open file";
-        return std::nullopt;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path, error);
+    std::string text;
+    if (!StrictJson::readFile(path, text, error)) return std::nullopt;
+    return parse(text, path, error);
 }
 
 std::optional<InputScript> InputScript::parse(std::string_view text, const std::string& source,
                                               std::string& error) {
-    json root =
-        json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-    if (root.is_discarded()) {
-        // Parse again with exceptions only to learn where it stopped; nothing leaves this function.
-        try {
-            json probe = json::parse(text.begin(), text.end(), nullptr, true, true);
-            (void)probe;
-            error = source + ": /: invalid JSON";
-        } catch (const json::parse_error& e) {
-            const std::string where = JsonText::position(text, e.byte);
-            error = source + ": /: invalid JSON at " + where;
-        }
-        return std::nullopt;
-    }
+    auto doc = StrictJson::parse(text, source, error);
+    if (!doc) return std::nullopt;
+    const json& root = *doc;
     InputScript script;
     script.source_ = source;
     try {

@@ -1,5 +1,6 @@
 #include "platform/render/FontTable.h"
 #include "platform/data/JsonText.h"
+#include "platform/data/StrictJson.h"
 
 #include "platform/core/Log.h"
 
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace engine {
 
@@ -190,15 +190,13 @@ private:
 } // namespace
 
 bool FontTable::loadFile(const std::string& path, Log& log) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        lastError_ = path + ": /: cannot read the file";
+    std::string text, error;
+    if (!StrictJson::readFile(path, text, error)) {
+        lastError_ = path + ": /: cannot read the file (" + error.substr(error.rfind(": ") + 2) + ")";
         log.error(lastError_);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return loadString(ss.str(), path, fs::path(path).parent_path().string(), log);
+    return loadString(text, path, fs::path(path).parent_path().string(), log);
 }
 
 bool FontTable::loadString(std::string_view text, const std::string& fileName, const std::string& baseDir,
@@ -208,18 +206,17 @@ bool FontTable::loadString(std::string_view text, const std::string& fileName, c
         log.error(lastError_);
         return false;
     };
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true,
-                           /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        // The message carries the line and column where the text stopped being JSON.
-        return fail("/", std::string("invalid JSON: ") + e.what());
+    std::string error;
+    auto root = StrictJson::parse(text, fileName, error);
+    if (!root) {
+        lastError_ = error;
+        log.error(lastError_);
+        return false;
     }
 
     std::map<std::string, Entry, std::less<>> entries;
     std::string fallback;
-    auto err = Reader(baseDir).read(root, entries, fallback);
+    auto err = Reader(baseDir).read(*root, entries, fallback);
     if (err) return fail(err->path, err->reason);
 
     entries_ = std::move(entries);
