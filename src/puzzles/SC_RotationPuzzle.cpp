@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/Layers.h"
 #include "platform/data/Registry.h"
+#include "platform/data/StrictJson.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
@@ -112,8 +113,14 @@ void SC_RotationPuzzle::LoadPuzzleColors(int) {
         log.warn("SC_RotationPuzzle: level file " + file + " is missing; the board keeps its authored look");
         return;
     }
-    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false, true);
-    if (j.is_discarded() || !j.is_object()) {
+    std::string error;
+    auto doc = engine::StrictJson::parse(*text, file, error);
+    if (!doc) {
+        log.warn(error + "; the board keeps its authored look");
+        return;
+    }
+    const nlohmann::json& j = *doc;
+    if (!j.is_object()) {
         log.warn(file + ": /: expected a JSON object; the board keeps its authored look");
         return;
     }

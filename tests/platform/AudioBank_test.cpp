@@ -86,8 +86,8 @@ TEST(AudioBank, EveryFaultIsReportedWithItsPath) {
          "b.json: /events/0/layers/0/source: unknown source \"pad\""},
         {bankWith(
              R"({"path": "event:/A", "layers": [{"source": {"seconds": 1, "voices": [{"wave": "sinus", "notes": []}]}}]})"),
-         "b.json: /events/0/layers/0/source/voices/0/wave: expected one of sine, triangle, square, saw, "
-         "noise; found \"sinus\""},
+         "b.json: /events/0/layers/0/source/voices/0/wave: unknown wave \"sinus\" (sine, triangle, square, saw "
+         "or noise)"},
         {bankWith(
              R"({"path": "event:/A", "layers": [{"source": {"seconds": 1, "voices": [{"wave": "saw", "notes": [{"at": 0, "len": 1, "pitch": "H2"}]}]}}]})"),
          "b.json: /events/0/layers/0/source/voices/0/notes/0/pitch: expected a note name such as \"A4\" or "

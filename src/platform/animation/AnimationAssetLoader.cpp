@@ -412,21 +412,11 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
             if (!r.object(p, "a parameter {name, type, default}")) continue;
             r.keys(p, {"name", "type", "default"});
             AnimatorParameter param;
-            std::string type;
-            if (!r.string(p, "name", param.name, true) || !r.string(p, "type", type, true)) continue;
-            if (type == "float")
-                param.type = AnimatorParameterType::Float;
-            else if (type == "int")
-                param.type = AnimatorParameterType::Int;
-            else if (type == "bool")
-                param.type = AnimatorParameterType::Bool;
-            else if (type == "trigger")
-                param.type = AnimatorParameterType::Trigger;
-            else {
-                r.fail(p.get("type"),
-                       "unknown parameter type \"" + type + "\" (float, int, bool or trigger)");
+            using T = AnimatorParameterType;
+            if (!r.string(p, "name", param.name, true) ||
+                !r.choice(p, "type", param.type, "parameter type",
+                          {{"float", T::Float}, {"int", T::Int}, {"bool", T::Bool}, {"trigger", T::Trigger}}))
                 continue;
-            }
             if (p.has("default")) {
                 DataNode d = p.get("default");
                 bool isFlag =
@@ -440,7 +430,7 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
                 else {
                     r.fail(d, "expected " +
                                   std::string(isFlag          ? "a boolean"
-                                              : type == "int" ? "an integer"
+                                              : param.type == T::Int ? "an integer"
                                                               : "a number") +
                                   ", found " + d.kindName());
                     continue;
@@ -594,21 +584,13 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
                     AnimatorParameterType pt = ctl->parameters[cond.parameter].type;
                     bool flag = pt == AnimatorParameterType::Bool || pt == AnimatorParameterType::Trigger;
                     using M = AnimatorCondition::Mode;
-                    if (mode == "If")
-                        cond.mode = M::If;
-                    else if (mode == "IfNot")
-                        cond.mode = M::IfNot;
-                    else if (mode == "Greater")
-                        cond.mode = M::Greater;
-                    else if (mode == "Less")
-                        cond.mode = M::Less;
-                    else if (mode == "Equals")
-                        cond.mode = M::Equals;
-                    else if (mode == "NotEqual")
-                        cond.mode = M::NotEqual;
-                    else {
-                        r.fail(cn.get("mode"), "unknown mode \"" + mode +
-                                                   "\" (If, IfNot, Greater, Less, Equals or NotEqual)");
+                    if (!r.choice(cn, "mode", cond.mode, "mode",
+                                  {{"If", M::If},
+                                   {"IfNot", M::IfNot},
+                                   {"Greater", M::Greater},
+                                   {"Less", M::Less},
+                                   {"Equals", M::Equals},
+                                   {"NotEqual", M::NotEqual}})) {
                         fine = false;
                         continue;
                     }

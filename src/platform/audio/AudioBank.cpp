@@ -243,29 +243,17 @@ private:
         return d;
     }
 
-    template <class E>
-    E choice(const DataNode& n, const char* key, std::initializer_list<std::pair<const char*, E>> names) {
-        std::string name = text(n, key);
-        std::string all;
-        for (auto& [k, v] : names) {
-            if (name == k) return v;
-            all += std::string(all.empty() ? "" : ", ") + k;
-        }
-        r_.fail(n.get(key), "expected one of " + all + "; found \"" + name + "\"");
-        return names.begin()->second;
-    }
-
     SynthVoice readVoice(const DataNode& n) {
         r_.object(n);
         r_.keys(n, {"wave", "gain", "unison", "detune", "transpose", "partials", "damping", "env", "filter",
                     "glide", "vibrato", "notes", "note"});
         SynthVoice v;
-        v.wave = choice<Waveform>(n, "wave",
-                                  {{"sine", Waveform::Sine},
-                                   {"triangle", Waveform::Triangle},
-                                   {"square", Waveform::Square},
-                                   {"saw", Waveform::Saw},
-                                   {"noise", Waveform::Noise}});
+        r_.choice(n, "wave", v.wave, "wave",
+                  {{"sine", Waveform::Sine},
+                   {"triangle", Waveform::Triangle},
+                   {"square", Waveform::Square},
+                   {"saw", Waveform::Saw},
+                   {"noise", Waveform::Noise}});
         v.gain = float(num(n, "gain", 1, 0, 16));
         v.unison = int(num(n, "unison", 1, 1, 8));
         v.detuneCents = float(num(n, "detune", 0, 0, 1200));
@@ -293,10 +281,10 @@ private:
             DataNode f = n.get("filter");
             r_.object(f);
             r_.keys(f, {"type", "cutoff", "cutoffEnd", "q"});
-            v.filter = choice<FilterType>(f, "type",
-                                          {{"lowpass", FilterType::Lowpass},
-                                           {"highpass", FilterType::Highpass},
-                                           {"bandpass", FilterType::Bandpass}});
+            r_.choice(f, "type", v.filter, "filter type",
+                      {{"lowpass", FilterType::Lowpass},
+                       {"highpass", FilterType::Highpass},
+                       {"bandpass", FilterType::Bandpass}});
             v.cutoff = float(num(f, "cutoff", 1000, 10, 22000, true));
             v.cutoffEnd = float(num(f, "cutoffEnd", v.cutoff, 10, 22000));
             v.q = float(num(f, "q", 0.707, 0.1, 40));

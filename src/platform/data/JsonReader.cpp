@@ -26,15 +26,11 @@ std::string JsonReader::range(double lo, double hi) {
 }
 
 bool JsonReader::object(const DataNode& n, const char* what) {
-    if (n.isObject()) return true;
-    fail(n, std::string("expected ") + what + ", found " + n.kindName());
-    return false;
+    return kind(n, &DataNode::isObject, what);
 }
 
 bool JsonReader::array(const DataNode& n, const char* what) {
-    if (n.isArray()) return true;
-    fail(n, std::string("expected ") + what + ", found " + n.kindName());
-    return false;
+    return kind(n, &DataNode::isArray, what);
 }
 
 bool JsonReader::keys(const DataNode& n, std::initializer_list<const char*> allowed) {
@@ -93,10 +89,7 @@ bool JsonReader::has(const DataNode& n, const char* key, bool required) {
 bool JsonReader::number(const DataNode& n, const char* key, double& out, bool required) {
     if (!has(n, key, required)) return !required;
     DataNode v = n.get(key);
-    if (!v.isNumber()) {
-        fail(v, std::string("expected a number, found ") + v.kindName());
-        return false;
-    }
+    if (!kind(v, &DataNode::isNumber, "a number")) return false;
     double d = v.asDouble();
     if (!std::isfinite(d)) {
         fail(v, "expected a finite number");
@@ -120,24 +113,25 @@ bool JsonReader::integerIn(const DataNode& n, const char* key, long long& out, l
 
 bool JsonReader::boolean(const DataNode& n, const char* key, bool& out, bool required) {
     if (!has(n, key, required)) return !required;
-    DataNode v = n.get(key);
-    if (!v.isBool()) {
-        fail(v, std::string("expected a boolean, found ") + v.kindName());
-        return false;
-    }
-    out = v.asBool();
-    return true;
+    return kind(n.get(key), &DataNode::isBool, "a boolean") && (out = n.get(key).asBool(), true);
 }
 
 bool JsonReader::string(const DataNode& n, const char* key, std::string& out, bool required) {
     if (!has(n, key, required)) return !required;
-    DataNode v = n.get(key);
-    if (!v.isString()) {
-        fail(v, std::string("expected a string, found ") + v.kindName());
-        return false;
-    }
-    out = v.asString();
-    return true;
+    return kind(n.get(key), &DataNode::isString, "a string") && (out = n.get(key).asString(), true);
+}
+
+bool JsonReader::kind(const DataNode& v, bool (DataNode::*is)() const, const char* what) {
+    if ((v.*is)()) return true;
+    fail(v, std::string("expected ") + what + ", found " + v.kindName());
+    return false;
+}
+
+std::string JsonReader::unknownName(const char* what, const std::string& name, const std::vector<const char*>& all) {
+    std::string list;
+    for (size_t i = 0; i < all.size(); ++i)
+        list += std::string(i == 0 ? "" : i + 1 == all.size() ? " or " : ", ") + all[i];
+    return std::string("unknown ") + what + " \"" + name + "\" (" + list + ")";
 }
 
 bool JsonReader::arrayAt(const DataNode& n, const char* key, bool required) {

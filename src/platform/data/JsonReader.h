@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -73,12 +74,34 @@ public:
         return r;
     }
 
+    // A string member naming one of `names`: otherwise `unknown WHAT "x" (a, b or c)`.
+    template <class E>
+    bool choice(const DataNode& n, const char* key, E& out, const char* what,
+                std::initializer_list<std::pair<const char*, E>> names, bool required = true) {
+        std::string name;
+        if (!has(n, key, required)) return !required;
+        if (!string(n, key, name, required)) return false;
+        std::vector<const char*> all;
+        for (auto& [k, v] : names) {
+            if (name == k) {
+                out = v;
+                return true;
+            }
+            all.push_back(k);
+        }
+        fail(n.get(key), unknownName(what, name, all));
+        return false;
+    }
+
     // "a number from 0 to 16", as range messages write bounds.
     static std::string range(double lo, double hi);
     // A number as messages print it ("%g").
     static std::string shortNumber(double d);
 
 private:
+    // False, after "expected WHAT, found KIND", when `is` does not hold.
+    bool kind(const DataNode& v, bool (DataNode::*is)() const, const char* what);
+    static std::string unknownName(const char* what, const std::string& name, const std::vector<const char*>& all);
     template <class T, class F> static bool convert(T& out, F&& read) {
         double d = static_cast<double>(out);
         bool r = read(d);
