@@ -220,9 +220,10 @@ void decodeBinding(Binding& out, const DataNode& n, DecodeContext& c) {
                 c.fail(a, std::string("expected a boolean, found ") + a.kindName());
             break;
         case ArgKind::String:
-            if (a.isString())
+            if (a.isString()) {
                 out.arg = OpArg::ofString(a.asString());
-            else
+                if (op->argType == typeid(AudioEventPath)) c.checkName(a, NameKind::AudioEvent, a.asString());
+            } else
                 c.fail(a, std::string("expected a string, found ") + a.kindName());
             break;
         case ArgKind::Object:

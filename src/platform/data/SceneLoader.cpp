@@ -46,7 +46,8 @@ struct PendingRef {
 
 class BuildContext final : public DecodeContext {
 public:
-    BuildContext(const Registry& r, std::vector<std::string>& errors) : registry_(r), errors_(errors) {}
+    BuildContext(const Registry& r, std::vector<std::string>& errors, const SceneLoader::NameCheck* check)
+        : nameCheck(check), registry_(r), errors_(errors) {}
     const Registry& registry() const override { return registry_; }
     void fail(const DataNode& at, std::string reason) override { error(at.path(), reason); }
     void error(const std::string& jsonPath, const std::string& reason) {
@@ -59,6 +60,11 @@ public:
         refs.push_back({file + ": " + at.path(), std::move(path), std::move(pick), std::move(set),
                         wantsComponent, scope, self});
     }
+    void checkName(const DataNode& at, NameKind kind, const std::string& name) override {
+        if (!nameCheck || !*nameCheck) return;
+        std::string reason = (*nameCheck)(kind, name);
+        if (!reason.empty()) fail(at, std::move(reason));
+    }
 
     std::string file;
     SceneObject* scope = nullptr;
@@ -69,6 +75,7 @@ public:
     std::vector<SceneObject*>
         loadRoots; // absolute paths of a scene resolve among these (and persistent ones)
     bool sceneScoped = false;
+    const SceneLoader::NameCheck* nameCheck = nullptr;
     int depth = 0;
     bool tooMany = false;
 
@@ -95,6 +102,7 @@ bool isObjectKey(const std::string& k) {
 struct SceneLoader::Impl {
     Engine& engine;
     std::unordered_map<std::string, std::shared_ptr<const Doc>> cache;
+    NameCheck nameCheck;
     std::unordered_map<std::string, size_t> objectCounts; // per template, from the cached files
 
     explicit Impl(Engine& e) : engine(e) {}
@@ -560,7 +568,7 @@ LoadResult SceneLoader::buildScene(const std::string& sceneName) {
     World& world = impl_->engine.world();
     world.suspendLifecycle();
     auto doc = impl_->parse(file, errors, false);
-    BuildContext ctx(impl_->engine.registry(), errors);
+    BuildContext ctx(impl_->engine.registry(), errors, &impl_->nameCheck);
     ctx.file = file;
     ctx.sceneScoped = true;
     std::vector<SceneObject*> roots;
@@ -606,7 +614,7 @@ SceneObject* SceneLoader::instantiateTemplate(const std::string& resourcePath, T
     World& world = impl_->engine.world();
     auto doc = impl_->loadTemplate(resourcePath, errors);
     SceneObject* obj = nullptr;
-    BuildContext ctx(impl_->engine.registry(), errors);
+    BuildContext ctx(impl_->engine.registry(), errors, &impl_->nameCheck);
     ctx.file = resourcePath;
     world.suspendLifecycle();
     if (doc) {
@@ -630,7 +638,7 @@ SceneObject* SceneLoader::clone(const SceneObject& original, Transform* parent) 
     auto src = std::static_pointer_cast<const Source>(original.source());
     World& world = impl_->engine.world();
     std::vector<std::string> errors;
-    BuildContext ctx(impl_->engine.registry(), errors);
+    BuildContext ctx(impl_->engine.registry(), errors, &impl_->nameCheck);
     world.suspendLifecycle();
     SceneObject* obj = nullptr;
     if (src) {
@@ -680,7 +688,7 @@ bool SceneLoader::validateTemplate(const std::string& resourcePath, std::vector<
     std::vector<std::string> errs;
     World& world = impl_->engine.world();
     auto doc = impl_->loadTemplate(resourcePath, errs);
-    BuildContext ctx(impl_->engine.registry(), errs);
+    BuildContext ctx(impl_->engine.registry(), errs, &impl_->nameCheck);
     ctx.file = resourcePath;
     world.suspendLifecycle();
     SceneObject* obj = nullptr;
@@ -695,6 +703,10 @@ bool SceneLoader::validateTemplate(const std::string& resourcePath, std::vector<
         world.DestroyImmediate(o);
     errors.insert(errors.end(), errs.begin(), errs.end());
     return r.ok;
+}
+
+void SceneLoader::setNameCheck(NameCheck check) {
+    impl_->nameCheck = std::move(check);
 }
 
 void SceneLoader::clearCache() {
