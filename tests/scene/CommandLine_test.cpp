@@ -53,7 +53,8 @@ TEST(CommandLine, ValidateNamesTheFileTheJsonPathAndTheReasonOfEachError) {
         {"level",
          {"Levels/RotationPieces/level_1.json: /width: expected a whole number from 1 to 1024, found 0"}},
         {"camera",
-         {"CameraSettingsSO/RudodavaVavez/Tablet.json: /panSpeed: expected a number, found string"}},
+         {"CameraSettingsSO/RudodavaVavez/Tablet.json: /panSpeed: expected a number from -1e+06 to 1e+06, "
+          "found a string"}},
         {"event",
          {"scenes/S.json: /objects/1/components/0/musicName: unknown audio event \"event:/SFX/Blop\" (not in "
           "audio/bank.json)",
