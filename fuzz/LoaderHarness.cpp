@@ -32,6 +32,9 @@ namespace {
 // Frames a scene, a template or an input script is played for once loaded: enough for the creation steps,
 // the first fixed steps of physics and the first gestures, short enough to keep thousands of inputs a second.
 constexpr int kFramesPlayed = 3;
+constexpr double kFrameSeconds = 1.0 / 30;
+// Clips and timelines last seconds: their frames are longer, so that a few of them reach the end.
+constexpr double kAnimatedSeconds = 2.5;
 // Synthesised audio is rendered only while an input's sources stay this short in total (seconds of sound):
 // the long ones are valid but would spend the fuzzer's time on arithmetic it has already seen.
 constexpr double kRenderedSecondsBudget = 2.0;
@@ -208,18 +211,27 @@ Outcome LoaderHarness::run(const std::string& resource) {
         // "scenes/NAME.json" -> NAME
         const std::string name = path.substr(path.find('/') + 1);
         out.loaded = e.loader().validateScene(name, out.messages) && e.scenes().LoadSceneNow(name);
-        play(out.loaded);
+        play(out.loaded, kFramesPlayed * kFrameSeconds);
         break;
     }
     case Loader::Template:
         out.loaded = e.loader().validateTemplate(path, out.messages) && e.Instantiate(path) != nullptr;
-        play(out.loaded);
+        play(out.loaded, kFramesPlayed * kFrameSeconds);
         break;
     case Loader::Controller:
-        out.loaded = e.animation().validateController(path, out.messages);
+        // A controller that reads runs on the animator of a lit window, whose clips have things to move.
+        out.loaded = e.animation().validateController(path, out.messages) &&
+                     host(R"({"object": {"template": "Templates/Lighthouse/Window", "components": [)"
+                          R"({"type": "Animator", "controller": ")" +
+                          path + "\"}]}}");
+        play(out.loaded, kAnimatedSeconds);
         break;
     case Loader::Timeline:
-        out.loaded = e.animation().validateTimeline(path, out.messages);
+        out.loaded = e.animation().validateTimeline(path, out.messages) &&
+                     host(R"({"object": {"name": "Director", "components": [)"
+                          R"({"type": "CinematicDirector", "timeline": ")" +
+                          path + "\"}]}}");
+        play(out.loaded, kAnimatedSeconds);
         break;
     case Loader::Bank: {
         std::string error;
@@ -257,9 +269,15 @@ Outcome LoaderHarness::run(const std::string& resource) {
     return out;
 }
 
-void LoaderHarness::play(bool loaded) {
+bool LoaderHarness::host(const std::string& templateText) {
+    writeFile(root_ / "assets" / "Templates" / "FuzzHost.json", templateText);
+    engine_->loader().clearCache();
+    return engine_->Instantiate("Templates/FuzzHost") != nullptr;
+}
+
+void LoaderHarness::play(bool loaded, double seconds) {
     for (int i = 0; loaded && i < kFramesPlayed; ++i)
-        engine_->step();
+        engine_->step(seconds / kFramesPlayed);
     // Persistent objects too: the next input starts from an empty world.
     engine_->world().clear();
 }
@@ -302,7 +320,7 @@ Outcome LoaderHarness::runInput(std::string_view text, const std::string& file) 
             e.step();
         }
     }
-    play(false);
+    play(false, 0);
     return out;
 }
 

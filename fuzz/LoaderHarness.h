@@ -56,8 +56,10 @@ private:
     std::string fixedResource() const;
     // The resource paths of this loader's files among an overlay's files.
     std::vector<std::string> resourcesIn(const std::filesystem::path& overlay) const;
-    // Plays a few frames of what loaded, then empties the world for the next input.
-    void play(bool loaded);
+    // Instantiates a template written for the input (an animator or a director that uses it).
+    bool host(const std::string& templateText);
+    // Plays a few frames lasting `seconds` in all when the input loaded, then empties the world for the next.
+    void play(bool loaded, double seconds);
     void collectLog(Outcome& out);
 
     Loader loader_;
