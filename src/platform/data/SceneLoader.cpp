@@ -288,15 +288,22 @@ struct SceneLoader::Impl {
         }
     }
 
+    // The array under `key`; null when absent, and after the message when it is not an array.
+    static const json* listAt(const json& node, const char* key, const std::string& lpath,
+                              const char* expected, BuildContext& ctx) {
+        auto it = node.find(key);
+        if (it == node.end()) return nullptr;
+        if (it->is_array()) return &*it;
+        ctx.error(lpath, expected);
+        return nullptr;
+    }
+
     void applyComponents(const json& node, const std::shared_ptr<const Doc>& doc, const std::string& path,
                          SceneObject& obj, SceneObject* scope, BuildContext& ctx, bool merge) {
-        if (!node.contains("components")) return;
-        const json& list = node["components"];
         std::string lpath = path + "/components";
-        if (!list.is_array()) {
-            ctx.error(lpath, "expected an array of components");
-            return;
-        }
+        const json* listed = listAt(node, "components", lpath, "expected an array of components", ctx);
+        if (!listed) return;
+        const json& list = *listed;
         std::unordered_map<const TypeInfo*, int> matched;
         for (size_t i = 0; i < list.size(); ++i) {
             const json& c = list[i];
@@ -355,14 +362,11 @@ struct SceneLoader::Impl {
 
     void applyChildren(const json& node, const std::shared_ptr<const Doc>& doc, const std::string& path,
                        SceneObject& obj, SceneObject* scope, BuildContext& ctx, bool merge) {
-        if (!node.contains("children")) return;
-        const json& list = node["children"];
+        ctx.file = doc->file;
         std::string lpath = path + "/children";
-        if (!list.is_array()) {
-            ctx.file = doc->file;
-            ctx.error(lpath, "expected an array of objects");
-            return;
-        }
+        const json* listed = listAt(node, "children", lpath, "expected an array of objects", ctx);
+        if (!listed) return;
+        const json& list = *listed;
         std::vector<Transform*> original = obj.transform().children();
         std::vector<bool> used(original.size(), false);
         for (size_t i = 0; i < list.size(); ++i) {
@@ -399,7 +403,6 @@ struct SceneLoader::Impl {
     // itself counts nothing here (building it reports the loop).
     size_t objectCount(const json& node, std::vector<std::string>& stack, int depth) {
         if (!node.is_object() || depth > kMaxObjectDepth) return 0; // too deep: building it reports that
-
         size_t n = 1;
         if (auto t = node.find("template"); t != node.end() && t->is_string()) {
             std::vector<std::string> errs;
