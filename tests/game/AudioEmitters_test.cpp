@@ -376,7 +376,7 @@ TEST(AudioEmitters, TriggerOneShotPlaysEachTimeItIsSwitchedOn) {
     o->SetActive(true);
     ASSERT_EQ(g.shots.size(), 2u);
     EXPECT_EQ(g.shots[1].position, kZero);
-    trigger->musicName = "";
+    trigger->musicName.clear();
     o->SetActive(false);
     o->SetActive(true);
     EXPECT_EQ(g.shots.size(), 2u) << "an empty path plays nothing";

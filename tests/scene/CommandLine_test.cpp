@@ -73,6 +73,7 @@ TEST(CommandLine, ValidateNamesTheFileTheJsonPathAndTheReasonOfEachError) {
           "Markers/Touch.json: /object/activ: unknown key \"activ\""}},
         {"gamemanager", {"GameManager.json: /object/name: line 1, column 38: invalid JSON"}},
         {"bank", {"audio/bank.json: /sources: line 2, column 1: invalid JSON"}},
+        {"layers", {"Settings/Layers.json: /1: expected a string"}},
     };
     for (auto& c : cases) {
         auto r = runVelun("--validate --assets " + fixture("validate/" + c.folder) + " " + prefs());

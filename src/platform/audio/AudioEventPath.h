@@ -17,6 +17,7 @@ public:
     operator std::string_view() const { return path_; }
     const std::string& str() const { return path_; }
     bool empty() const { return path_.empty(); }
+    void clear() { path_.clear(); }
 
     bool operator==(std::string_view other) const { return path_ == other; }
 
