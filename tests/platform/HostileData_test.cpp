@@ -122,6 +122,15 @@ TEST(HostileData, AssetsGiveOneMessageEachAndBuildNothing) {
          Check::Controller,
          {"Animations/A.controller: /states/0/clip/duration: line 1, column 48: the number 1e999 is out of "
           "range"}},
+        {"a clip moving an object beyond Box2D",
+         {{"Animations/A.controller.json",
+           R"({"states": [{"name": "S", "clip": {"duration": 1, "curves": [{"property": "position",
+               "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 4e38, 0]}]}]}}],
+               "defaultState": "S"})"}},
+         Check::Controller,
+         {"Animations/A.controller: /states/0/clip/curves/0/keys/1/value/1: expected a number from -1e+06 to "
+          "1e+06, "
+          "found 4e+38"}},
         {"overflow in a timeline",
          {{"Timelines/T.json", R"({"duration": 1e999, "tracks": []})"}},
          Check::Timeline,

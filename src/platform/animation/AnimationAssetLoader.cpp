@@ -6,6 +6,7 @@
 #include "platform/animation/Timeline.h"
 #include "platform/data/DataNode.h"
 #include "platform/data/DecodeContext.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/data/JsonReader.h"
 #include "platform/data/Registry.h"
 #include "platform/data/StrictJson.h"
@@ -144,10 +145,13 @@ std::string parseProperty(const std::string& property, int shape, const Registry
 bool readValues(Reader& r, const DataNode& v, int count, std::vector<float>& out) {
     out.clear();
     if (count == 1) {
+        double d = 0;
         if (v.isBool())
             out.push_back(v.asBool() ? 1.0f : 0.0f);
+        else if (v.isNumber() && r.numberIn(v, d, -kMaxFieldMagnitude, kMaxFieldMagnitude))
+            out.push_back(static_cast<float>(d));
         else if (v.isNumber())
-            out.push_back(static_cast<float>(v.asDouble()));
+            return false;
         else {
             r.fail(v, std::string("expected a number, found ") + v.kindName());
             return false;
@@ -163,7 +167,10 @@ bool readValues(Reader& r, const DataNode& v, int count, std::vector<float>& out
             r.fail(v.at(i), std::string("expected a number, found ") + v.at(i).kindName());
             return false;
         }
-        out.push_back(static_cast<float>(v.at(i).asDouble()));
+        // Keys drive transforms and physics fields like scene values do, with the same bounds.
+        double d = 0;
+        if (!r.numberIn(v.at(i), d, -kMaxFieldMagnitude, kMaxFieldMagnitude)) return false;
+        out.push_back(static_cast<float>(d));
     }
     return true;
 }
@@ -429,9 +436,9 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
                     param.defaultValue = static_cast<float>(d.asDouble());
                 else {
                     r.fail(d, "expected " +
-                                  std::string(isFlag          ? "a boolean"
+                                  std::string(isFlag                 ? "a boolean"
                                               : param.type == T::Int ? "an integer"
-                                                              : "a number") +
+                                                                     : "a number") +
                                   ", found " + d.kindName());
                     continue;
                 }

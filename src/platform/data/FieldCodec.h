@@ -2,6 +2,7 @@
 // How a scene-set field of each C++ type is read from data. Plain values, vectors, colours, enums,
 // references (by object path, with an optional "#Component"), bound calls and small structs that list
 // their own fields with a static Reflect().
+#include "platform/audio/AudioEventPath.h"
 #include "platform/data/DataNode.h"
 #include "platform/data/DecodeContext.h"
 #include "platform/data/EventList.h"
@@ -95,6 +96,19 @@ template <> struct FieldCodec<std::string> {
             v = n.asString();
         else
             c.fail(n, std::string("expected a string, found ") + n.kindName());
+    }
+};
+
+// A string in data; the path is handed to the name checker.
+template <> struct FieldCodec<AudioEventPath> {
+    static const char* name() { return "audio event"; }
+    static void decode(AudioEventPath& v, const DataNode& n, DecodeContext& c) {
+        if (!n.isString()) {
+            c.fail(n, std::string("expected an audio event path, found ") + n.kindName());
+            return;
+        }
+        v = n.asString();
+        c.checkName(n, NameKind::AudioEvent, v);
     }
 };
 

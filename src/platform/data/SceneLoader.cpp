@@ -46,7 +46,8 @@ struct PendingRef {
 
 class BuildContext final : public DecodeContext {
 public:
-    BuildContext(const Registry& r, std::vector<std::string>& errors) : registry_(r), errors_(errors) {}
+    BuildContext(const Registry& r, std::vector<std::string>& errors, const SceneLoader::NameCheck* check)
+        : nameCheck(check), registry_(r), errors_(errors) {}
     const Registry& registry() const override { return registry_; }
     void fail(const DataNode& at, std::string reason) override { error(at.path(), reason); }
     void error(const std::string& jsonPath, const std::string& reason) {
@@ -58,6 +59,11 @@ public:
                     std::function<void(SceneObject*, Component*)> set, bool wantsComponent) override {
         refs.push_back({file + ": " + at.path(), std::move(path), std::move(pick), std::move(set),
                         wantsComponent, scope, self});
+    }
+    void checkName(const DataNode& at, NameKind kind, const std::string& name) override {
+        if (!nameCheck || !*nameCheck) return;
+        std::string reason = (*nameCheck)(kind, name);
+        if (!reason.empty()) fail(at, std::move(reason));
     }
 
     std::string file;
@@ -72,6 +78,7 @@ public:
     // A template checked on its own: a path that leaves it may name an object of the scene that uses it,
     // so only the scene's own check can call it dangling.
     bool templateAlone = false;
+    const SceneLoader::NameCheck* nameCheck = nullptr;
     int depth = 0;
     bool tooMany = false;
 
@@ -98,6 +105,7 @@ bool isObjectKey(const std::string& k) {
 struct SceneLoader::Impl {
     Engine& engine;
     std::unordered_map<std::string, std::shared_ptr<const Doc>> cache;
+    NameCheck nameCheck;
     std::unordered_map<std::string, size_t> objectCounts; // per template, from the cached files
 
     explicit Impl(Engine& e) : engine(e) {}
@@ -283,15 +291,22 @@ struct SceneLoader::Impl {
         }
     }
 
+    // The array under `key`; null when absent, and after the message when it is not an array.
+    static const json* listAt(const json& node, const char* key, const std::string& lpath,
+                              const char* expected, BuildContext& ctx) {
+        auto it = node.find(key);
+        if (it == node.end()) return nullptr;
+        if (it->is_array()) return &*it;
+        ctx.error(lpath, expected);
+        return nullptr;
+    }
+
     void applyComponents(const json& node, const std::shared_ptr<const Doc>& doc, const std::string& path,
                          SceneObject& obj, SceneObject* scope, BuildContext& ctx, bool merge) {
-        if (!node.contains("components")) return;
-        const json& list = node["components"];
         std::string lpath = path + "/components";
-        if (!list.is_array()) {
-            ctx.error(lpath, "expected an array of components");
-            return;
-        }
+        const json* listed = listAt(node, "components", lpath, "expected an array of components", ctx);
+        if (!listed) return;
+        const json& list = *listed;
         std::unordered_map<const TypeInfo*, int> matched;
         for (size_t i = 0; i < list.size(); ++i) {
             const json& c = list[i];
@@ -350,14 +365,11 @@ struct SceneLoader::Impl {
 
     void applyChildren(const json& node, const std::shared_ptr<const Doc>& doc, const std::string& path,
                        SceneObject& obj, SceneObject* scope, BuildContext& ctx, bool merge) {
-        if (!node.contains("children")) return;
-        const json& list = node["children"];
+        ctx.file = doc->file;
         std::string lpath = path + "/children";
-        if (!list.is_array()) {
-            ctx.file = doc->file;
-            ctx.error(lpath, "expected an array of objects");
-            return;
-        }
+        const json* listed = listAt(node, "children", lpath, "expected an array of objects", ctx);
+        if (!listed) return;
+        const json& list = *listed;
         std::vector<Transform*> original = obj.transform().children();
         std::vector<bool> used(original.size(), false);
         for (size_t i = 0; i < list.size(); ++i) {
@@ -394,7 +406,6 @@ struct SceneLoader::Impl {
     // itself counts nothing here (building it reports the loop).
     size_t objectCount(const json& node, std::vector<std::string>& stack, int depth) {
         if (!node.is_object() || depth > kMaxObjectDepth) return 0; // too deep: building it reports that
-
         size_t n = 1;
         if (auto t = node.find("template"); t != node.end() && t->is_string()) {
             std::vector<std::string> errs;
@@ -566,7 +577,7 @@ LoadResult SceneLoader::buildScene(const std::string& sceneName) {
     World& world = impl_->engine.world();
     world.suspendLifecycle();
     auto doc = impl_->parse(file, errors, false);
-    BuildContext ctx(impl_->engine.registry(), errors);
+    BuildContext ctx(impl_->engine.registry(), errors, &impl_->nameCheck);
     ctx.file = file;
     ctx.sceneScoped = true;
     std::vector<SceneObject*> roots;
@@ -612,7 +623,7 @@ SceneObject* SceneLoader::instantiateTemplate(const std::string& resourcePath, T
     World& world = impl_->engine.world();
     auto doc = impl_->loadTemplate(resourcePath, errors);
     SceneObject* obj = nullptr;
-    BuildContext ctx(impl_->engine.registry(), errors);
+    BuildContext ctx(impl_->engine.registry(), errors, &impl_->nameCheck);
     ctx.file = resourcePath;
     world.suspendLifecycle();
     if (doc) {
@@ -636,7 +647,7 @@ SceneObject* SceneLoader::clone(const SceneObject& original, Transform* parent) 
     auto src = std::static_pointer_cast<const Source>(original.source());
     World& world = impl_->engine.world();
     std::vector<std::string> errors;
-    BuildContext ctx(impl_->engine.registry(), errors);
+    BuildContext ctx(impl_->engine.registry(), errors, &impl_->nameCheck);
     world.suspendLifecycle();
     SceneObject* obj = nullptr;
     if (src) {
@@ -686,7 +697,7 @@ bool SceneLoader::validateTemplate(const std::string& resourcePath, std::vector<
     std::vector<std::string> errs;
     World& world = impl_->engine.world();
     auto doc = impl_->loadTemplate(resourcePath, errs);
-    BuildContext ctx(impl_->engine.registry(), errs);
+    BuildContext ctx(impl_->engine.registry(), errs, &impl_->nameCheck);
     ctx.file = resourcePath;
     ctx.templateAlone = true;
     world.suspendLifecycle();
@@ -702,6 +713,10 @@ bool SceneLoader::validateTemplate(const std::string& resourcePath, std::vector<
         world.DestroyImmediate(o);
     errors.insert(errors.end(), errs.begin(), errs.end());
     return r.ok;
+}
+
+void SceneLoader::setNameCheck(NameCheck check) {
+    impl_->nameCheck = std::move(check);
 }
 
 void SceneLoader::clearCache() {
