@@ -11,6 +11,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/services/Device.h"
+#include "platform/services/Resources.h"
 
 #include <SDL.h>
 
@@ -77,6 +78,13 @@ bool startScene(const AppOptions& o, engine::Engine& eng) {
     });
     if (scene.empty() || !eng.scenes().LoadSceneNow(scene)) {
         std::printf("scene missing: %s\n", scene.c_str());
+        if (!eng.scenes().sceneExists(scene)) {
+            std::string names;
+            for (const std::string& file : eng.resources().list("scenes", ".json"))
+                names +=
+                    (names.empty() ? "" : ", ") + file.substr(7, file.size() - 7 - 5); // scenes/NAME.json
+            std::fprintf(stderr, "velun: the scenes are: %s\n", names.c_str());
+        }
         return false;
     }
     return true;
@@ -272,6 +280,11 @@ int App::run(int argc, char** argv) {
         if (!parseScreenshot(shot, path, frame))
             return usage("--screenshot takes PATH or PATH@FRAME, FRAME a whole number from 0");
     }
+    if (!o.lang.empty() && !engine::Device::isKnownLanguage(o.lang)) {
+        std::fprintf(stderr, "velun: --lang takes one of %s, or a locale of one of those languages\n",
+                     engine::Device::languageCodeList().c_str());
+        return kExitUsage;
+    }
     engine::EngineOptions eo;
     eo.headless = o.headless || o.validate;
     if (!parseScreen(o.screen, eo.width, eo.height))
@@ -292,6 +305,13 @@ int App::run(int argc, char** argv) {
         engine::SdlEventSource::disableSyntheticEvents();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
             std::fprintf(stderr, "velun: no display (%s); try ./play --headless\n", SDL_GetError());
+            return kExitUsage;
+        }
+        // With no display SDL falls back on a driver that shows nothing; a window nobody sees is no game.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (!SDL_getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+            std::fprintf(stderr, "velun: no display to open a window on; use --headless\n");
+            SDL_Quit();
             return kExitUsage;
         }
     }

@@ -129,6 +129,7 @@ TEST(LighthouseScenes, TheWindowsLeadThroughTheThreePuzzlesToTheBreakingLighthou
                                         "scene missing: 8_LighthouseBreaking"}))
         << r.out << r.err;
     EXPECT_EQ(storedLevel(prefs), 7);
+    EXPECT_EQ(r.exitCode, 3) << "an autoplay run ends where the built story ends";
 }
 
 TEST(LighthouseScenes, RandomPlayOnTheTowerNeverBreaksTheGame) {
