@@ -107,6 +107,8 @@ void LocalGamesService::ShowAchievementsUI() {
               on ? engine::Color(1, 0.85f, 0.4f, 1) : engine::Color(0.5f, 0.5f, 0.5f, 1),
               engine::ui::TextAnchor::MiddleRight);
     }
+    engine_.log().info("achievements panel: " + std::to_string(unlocked) + " / " +
+                       std::to_string(achievements_.size()) + " unlocked");
     engine::SceneObject* count =
         uiChild(world, "Count", &root->transform(), {0.5f, 0}, {0.5f, 0}, {640, 40}, {0, 40});
     label(count, std::to_string(unlocked) + " / " + std::to_string(achievements_.size()), 22,
