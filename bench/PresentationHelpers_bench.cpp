@@ -25,7 +25,9 @@ engine::SceneObject* makePath(engine::World& w) {
     engine::SceneObject* seg = w.CreateObject("Seg", &curve->transform());
     const float xs[] = {-5, -2, 2, 5}, ys[] = {0, 3, 3, 0};
     for (int i = 0; i < 4; ++i)
-        w.CreateObject("P" + std::to_string(i), &seg->transform())->transform().setPosition({xs[i], ys[i], 0});
+        w.CreateObject("P" + std::to_string(i), &seg->transform())
+            ->transform()
+            .setPosition({xs[i], ys[i], 0});
     return root;
 }
 
@@ -61,7 +63,9 @@ void BM_PresentationHelpersFrame(benchmark::State& state) {
             star->speedModifier = 1e-4f;
             break;
         }
-        default: obj->AddComponent<UpAndDownAnim>(); break;
+        default:
+            obj->AddComponent<UpAndDownAnim>();
+            break;
         }
         obj->SetActive(true);
         if (auto* star = obj->GetComponent<FollowCurvePath>()) star->DoNextCurveInPath();
@@ -75,7 +79,8 @@ void BM_PresentationHelpersFrame(benchmark::State& state) {
         ++frames;
     }
     const long long allocs = velun::bench::allocationCount() - before;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_PresentationHelpersFrame)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 

@@ -17,8 +17,10 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
-#include <regex>
+#include <limits>
 
 namespace velun {
 
@@ -27,13 +29,33 @@ namespace {
 // The scene a run starts in when none is named: the first of these that exists.
 const char* kDefaultScenes[] = {"1. OpenScene", "6_NonInfinityLighthouse", "Sandbox"};
 
+// A whole number in [lo, hi], every character used: "12x", "1e3" and values past the type's range are
+// refused.
+template <class T> bool parseWhole(const std::string& s, T lo, T hi, T& out) {
+    T v{};
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+// PATH@FRAME, or PATH alone (frame -1: the last frame of the run). False when the frame is out of range.
+bool parseScreenshot(const std::string& shot, std::string& path, long long& frame) {
+    size_t at = shot.rfind('@');
+    path = shot;
+    frame = -1;
+    if (at == std::string::npos || at + 1 >= shot.size() ||
+        shot.find_first_not_of("0123456789", at + 1) != std::string::npos)
+        return true;
+    path = shot.substr(0, at);
+    return parseWhole(shot.substr(at + 1), 0LL, std::numeric_limits<long long>::max(), frame);
+}
+
+// WxH, each side from 1 to 16384 pixels: far beyond any real screen, and a surface a renderer can make.
 bool parseScreen(const std::string& s, int& w, int& h) {
-    std::smatch m;
-    static const std::regex re("^([0-9]{1,5})x([0-9]{1,5})$");
-    if (!std::regex_match(s, m, re)) return false;
-    w = std::stoi(m[1]);
-    h = std::stoi(m[2]);
-    return w > 0 && h > 0;
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    return parseWhole(s.substr(0, x), 1, 16384, w) && parseWhole(s.substr(x + 1), 1, 16384, h);
 }
 
 // Loads the first scene; false when it is missing or broken (the reason is in the log).
@@ -138,15 +160,9 @@ int runHeadless(const AppOptions& o, engine::Engine& eng) {
     InputDrivers drivers(eng, o);
     if (!drivers.ready()) return kExitDataError;
     for (const std::string& shot : o.screenshots) {
-        // PATH@FRAME, or PATH alone for the last frame of the run.
-        size_t at = shot.rfind('@');
+        std::string path;
         long long frame = -1;
-        std::string path = shot;
-        if (at != std::string::npos && at + 1 < shot.size() &&
-            shot.find_first_not_of("0123456789", at + 1) == std::string::npos) {
-            frame = std::stoll(shot.substr(at + 1));
-            path = shot.substr(0, at);
-        }
+        parseScreenshot(shot, path, frame); // checked with the rest of the command line
         if (frame < 0) frame = o.frames < 0 ? 300 : o.frames;
         eng.renderer().requestScreenshot(path, frame);
     }
@@ -203,10 +219,13 @@ int App::run(int argc, char** argv) {
     // SDL's tick counter starts with the process's first SDL call: this one.
     Uint64 startTicks = SDL_GetTicks64();
     AppOptions o;
+    // Numbers are taken as text and checked here, so that a value out of range is a usage error rather than
+    // a value the option parser wrapped or saturated.
+    std::string frames, dpi, seed, monkey;
     CLI::App cli{"Velun: a story told through touch puzzles."};
     cli.add_option("--scene", o.scene, "Scene to start in (exact name)");
     cli.add_flag("--headless", o.headless, "No window: fixed 1/30 s frames, never sleeps");
-    cli.add_option("--frames", o.frames, "Frames to run (headless default 300)");
+    cli.add_option("--frames", frames, "Frames to run (headless default 300)");
     cli.add_option("--input", o.input, "Input script (JSON) to play");
     cli.add_option("--record", o.record, "Write what the player did as an input script");
     cli.add_option("--screenshot", o.screenshots, "PATH[@FRAME]: write a PNG of a frame (repeatable)");
@@ -214,10 +233,10 @@ int App::run(int argc, char** argv) {
     cli.add_option("--lang", o.lang,
                    "Language code (EN, FR, IT, GER, ES, RUSS, PO, KO, CH, CHT, JP) or locale");
     cli.add_option("--screen", o.screen, "Screen size WxH in pixels");
-    cli.add_option("--dpi", o.dpi, "Screen DPI");
+    cli.add_option("--dpi", dpi, "Screen DPI");
     cli.add_option("--assets", o.assets, "Assets folder");
-    cli.add_option("--seed", o.seed, "Random seed");
-    cli.add_option("--monkey", o.monkey, "Play N random gestures");
+    cli.add_option("--seed", seed, "Random seed");
+    cli.add_option("--monkey", monkey, "Play N random gestures");
     cli.add_flag("--autoplay", o.autoplay, "Play each scene's playthrough script");
     cli.add_flag("--validate", o.validate, "Check every scene and template, then exit");
     cli.add_flag("--debug-overlay", o.debugOverlay, "Draw names, colliders and events over the frame");
@@ -228,16 +247,35 @@ int App::run(int argc, char** argv) {
         int code = cli.exit(e);
         return code == 0 ? kExitOk : kExitUsage;
     }
+    auto usage = [](const char* message) {
+        std::fprintf(stderr, "velun: %s\n", message);
+        return kExitUsage;
+    };
+    constexpr long long kMaxCount = std::numeric_limits<long long>::max();
+    if (!frames.empty() && !parseWhole(frames, 0LL, kMaxCount, o.frames))
+        return usage("--frames takes a whole number of frames from 0");
+    if (!seed.empty() && !parseWhole(seed, 0ULL, std::numeric_limits<unsigned long long>::max(), o.seed))
+        return usage("--seed takes a whole number from 0 to 18446744073709551615");
+    if (!monkey.empty() && !parseWhole(monkey, 0LL, kMaxCount, o.monkey))
+        return usage("--monkey takes a whole number of gestures from 0");
+    if (!dpi.empty()) {
+        double v = 0;
+        auto [end, ec] = std::from_chars(dpi.data(), dpi.data() + dpi.size(), v);
+        if (ec != std::errc() || end != dpi.data() + dpi.size() || !std::isfinite(v) || v <= 0 ||
+            v > std::numeric_limits<float>::max())
+            return usage("--dpi takes a positive number");
+        o.dpi = static_cast<float>(v);
+    }
+    for (const std::string& shot : o.screenshots) {
+        std::string path;
+        long long frame = 0;
+        if (!parseScreenshot(shot, path, frame))
+            return usage("--screenshot takes PATH or PATH@FRAME, FRAME a whole number from 0");
+    }
     engine::EngineOptions eo;
     eo.headless = o.headless || o.validate;
-    if (!parseScreen(o.screen, eo.width, eo.height)) {
-        std::fprintf(stderr, "velun: --screen takes WxH, e.g. 1280x720\n");
-        return kExitUsage;
-    }
-    if (!(o.dpi > 0)) {
-        std::fprintf(stderr, "velun: --dpi takes a positive number\n");
-        return kExitUsage;
-    }
+    if (!parseScreen(o.screen, eo.width, eo.height))
+        return usage("--screen takes WxH, each from 1 to 16384, e.g. 1280x720");
     eo.dpi = o.dpi;
     eo.assetsRoot = o.assets;
     eo.prefsPath = o.prefs;

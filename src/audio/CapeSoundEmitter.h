@@ -1,12 +1,13 @@
 #pragma once
 // Plays the cape's flutter where the character stands; called from its animation.
+#include "platform/audio/AudioEventPath.h"
 #include "platform/scene/Component.h"
 
 #include <string>
 
 class CapeSoundEmitter : public engine::Component {
 public:
-    std::string capeSFX;
+    engine::AudioEventPath capeSFX;
 
     void PlaySFX_Cape();
 };

@@ -1,13 +1,14 @@
 #pragma once
 // Plays a cloud's dissolving and forming again where the cloud is; called from its animations.
+#include "platform/audio/AudioEventPath.h"
 #include "platform/scene/Component.h"
 
 #include <string>
 
 class CloudDissapearSoundEmitter : public engine::Component {
 public:
-    std::string cloudDissapearSFX;
-    std::string regenerateSFX;
+    engine::AudioEventPath cloudDissapearSFX;
+    engine::AudioEventPath regenerateSFX;
 
     void PlayDissapearSFX();
     void PlayRegenerateSFX();

@@ -54,6 +54,9 @@ void FMODSoundManager::PlayEvent(const std::string& name, const engine::Transfor
                                  bool is3D) {
     if (eventDictionry.find(name) != eventDictionry.end()) return;
     engine::EventHandle h = audio().create(name);
+    // An event the bank lacks (or no free instance) is not kept: the audio engine has said why, and the next
+    // request tries again instead of finding a dead handle under the name.
+    if (!audio().isValid(h)) return;
     // Placed once: music sits where the listener was when it started and is not moved afterwards.
     if (is3D && sourceTransform) audio().set3DAttributes(h, sourceTransform->position());
     audio().start(h);

@@ -1,12 +1,13 @@
 #pragma once
 // Plays a little man's wood chop; called from his animation.
+#include "platform/audio/AudioEventPath.h"
 #include "platform/scene/Component.h"
 
 #include <string>
 
 class LittlemanWoodChopOneShotEmitter : public engine::Component {
 public:
-    std::string chopSound;
+    engine::AudioEventPath chopSound;
 
     void PlayChopSound();
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The crying man of the candles stage: his crying sound, and the touch collider that his animations
 // switch back on once he can be touched again.
+#include "platform/audio/AudioEventPath.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -13,7 +14,7 @@ class StringFast;
 
 class ManCryingFMOEmitter : public engine::Component {
 public:
-    std::string manCryingSFX;
+    engine::AudioEventPath manCryingSFX;
     engine::Ref<engine::PolygonCollider2D> coll;
 
     void Awake() override;

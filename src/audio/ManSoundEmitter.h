@@ -1,12 +1,13 @@
 #pragma once
 // Plays the man's cough where he lies; called from his animation.
+#include "platform/audio/AudioEventPath.h"
 #include "platform/scene/Component.h"
 
 #include <string>
 
 class ManSoundEmitter : public engine::Component {
 public:
-    std::string coughSFX;
+    engine::AudioEventPath coughSFX;
 
     void PlayCoughSFX();
 };

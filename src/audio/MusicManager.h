@@ -3,6 +3,7 @@
 // loop) and plays pieces through the sound manager. Stages reach a piece that another stage started by
 // asking for its path again, since that path is the name it sits under in the sound manager.
 #include "audio/MusicName.h"
+#include "platform/audio/AudioEventPath.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -20,8 +21,8 @@ class MusicManager : public engine::Component {
 public:
     struct Music {
         MusicName musicID = MusicName::None;
-        std::string musicName;
-        std::string musicNameLoop;
+        engine::AudioEventPath musicName;
+        engine::AudioEventPath musicNameLoop;
         bool useLoopVersion = false;
 
         static void Reflect(engine::StructFields<Music>& fields);

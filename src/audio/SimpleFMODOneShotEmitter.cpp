@@ -7,7 +7,7 @@ VELUN_REGISTER_TYPE(SimpleFMODOneShotEmitter, engine::Component) {
     type.op("PlayOneShot", &SimpleFMODOneShotEmitter::PlayOneShot);
 }
 
-void SimpleFMODOneShotEmitter::PlayOneShot(const std::string& sfx) {
+void SimpleFMODOneShotEmitter::PlayOneShot(const engine::AudioEventPath& sfx) {
     if (FMODSoundManager* sound = FMODSoundManager::Instance.get())
         sound->PlayOneShot(sfx, transform().position());
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/Registry.h"
 #include "platform/services/Preferences.h"
+#include "presentation/TextTranslatorController.h"
 
 #include <array>
 
@@ -14,35 +15,17 @@ engine::Ref<AchievementsManager> AchievementsManager::Instance;
 
 namespace {
 
-struct Entry {
-    const char* id;
-    const char* name;
+constexpr std::array<const char*, AchievementsManager::kAchievementCount> kAchievements{
+    "achievement_velun",   "achievement_schema",      "achievement_guidance",    "achievement_its_time",
+    "achievement_gateway", "achievement_remember",    "achievement_focal",       "achievement_let_go",
+    "achievement_freedom", "achievement_combination", "achievement_composition", "achievement_full_circle",
 };
-constexpr std::array<Entry, AchievementsManager::kAchievementCount> kAchievements{{
-    {"achievement_velun", "Velun"},
-    {"achievement_schema", "Schema"},
-    {"achievement_guidance", "Guidance"},
-    {"achievement_its_time", "Its time"},
-    {"achievement_gateway", "Gateway"},
-    {"achievement_remember", "Remember"},
-    {"achievement_focal", "Focal"},
-    {"achievement_let_go", "Let go"},
-    {"achievement_freedom", "Freedom"},
-    {"achievement_combination", "Combination"},
-    {"achievement_composition", "Composition"},
-    {"achievement_full_circle", "Full circle"},
-}};
 
 } // namespace
 
 std::string AchievementsManager::IdOf(int number) {
     const int i = number - kFirstAchievement;
-    return i >= 0 && i < kAchievementCount ? kAchievements[static_cast<size_t>(i)].id : "";
-}
-
-std::string AchievementsManager::NameOf(int number) {
-    const int i = number - kFirstAchievement;
-    return i >= 0 && i < kAchievementCount ? kAchievements[static_cast<size_t>(i)].name : "";
+    return i >= 0 && i < kAchievementCount ? kAchievements[static_cast<size_t>(i)] : "";
 }
 
 void AchievementsManager::Awake() {
@@ -59,10 +42,17 @@ void AchievementsManager::OnDestroy() {
 
 GamesService& AchievementsManager::service() {
     if (!service_) {
-        std::vector<std::pair<std::string, std::string>> list;
-        for (const Entry& e : kAchievements)
-            list.emplace_back(e.id, e.id);
-        service_ = std::make_unique<LocalGamesService>(engine(), std::move(list));
+        std::vector<std::string> list;
+        for (const char* id : kAchievements)
+            list.emplace_back(id);
+        // Shown names come from the translations when they have the id; only ids the file holds are asked
+        // for, so a missing one is no log line.
+        auto namer = [](const std::string& id) -> std::optional<std::string> {
+            TextTranslatorController* tr = TextTranslatorController::Instance.get();
+            if (!tr || !tr->datosJSON.find(id)) return std::nullopt;
+            return tr->GetText(id);
+        };
+        service_ = std::make_unique<LocalGamesService>(engine(), std::move(list), namer);
     }
     return *service_;
 }

@@ -32,7 +32,6 @@ public:
     // The service id of achievement `number` (1 is the title achievement, 2 to 12 the stages'); empty for
     // a number outside the table.
     static std::string IdOf(int number);
-    static std::string NameOf(int number);
 
     void Awake() override;
     void Start() override;

@@ -40,9 +40,9 @@ engine::ui::Text* label(engine::SceneObject* o, const std::string& text, int siz
 
 } // namespace
 
-LocalGamesService::LocalGamesService(engine::Engine& engine,
-                                     std::vector<std::pair<std::string, std::string>> achievements)
-    : engine_(engine), achievements_(std::move(achievements)),
+LocalGamesService::LocalGamesService(engine::Engine& engine, std::vector<std::string> achievements,
+                                     Namer namer)
+    : engine_(engine), achievements_(std::move(achievements)), namer_(std::move(namer)),
       store_(engine.log(), AchievementStore::besidePreferences(engine.prefs().path())) {}
 
 void LocalGamesService::Authenticate(std::function<void(bool)> done) {
@@ -83,11 +83,16 @@ void LocalGamesService::ShowAchievementsUI() {
 
     engine::SceneObject* title =
         uiChild(world, "Title", &root->transform(), {0.5f, 1}, {0.5f, 1}, {700, 60}, {0, -60});
-    label(title, "Achievements", 40, engine::Color(1, 0.93f, 0.7f, 1), engine::ui::TextAnchor::MiddleCenter);
+    auto shown = [this](const std::string& id, const std::string& fallback) {
+        std::optional<std::string> text = namer_ ? namer_(id) : std::nullopt;
+        return text && !text->empty() ? *text : fallback;
+    };
+    label(title, shown("menu_achievements", "Achievements"), 40, engine::Color(1, 0.93f, 0.7f, 1),
+          engine::ui::TextAnchor::MiddleCenter);
 
     int unlocked = 0;
     for (size_t i = 0; i < achievements_.size(); ++i) {
-        const auto& [id, shown] = achievements_[i];
+        const std::string& id = achievements_[i];
         const bool on = store_.Has(id);
         unlocked += on ? 1 : 0;
         engine::SceneObject* row = uiChild(world, "Row_" + id, &root->transform(), {0.5f, 1}, {0.5f, 1},
@@ -99,7 +104,7 @@ void LocalGamesService::ShowAchievementsUI() {
         bar->raycastTarget = false;
         engine::SceneObject* name =
             uiChild(world, "Name", &row->transform(), {0, 0}, {1, 1}, {-40, 0}, {0, 0});
-        label(name, shown, 22, on ? engine::Color(1, 1, 1, 1) : engine::Color(0.55f, 0.55f, 0.58f, 1),
+        label(name, shown(id, id), 22, on ? engine::Color(1, 1, 1, 1) : engine::Color(0.55f, 0.55f, 0.58f, 1),
               engine::ui::TextAnchor::MiddleLeft);
         engine::SceneObject* state =
             uiChild(world, "State", &row->transform(), {0, 0}, {1, 1}, {-40, 0}, {0, 0});

@@ -6,6 +6,7 @@
 #include "core/GamesService.h"
 #include "platform/scene/Ref.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,8 +18,12 @@ class SceneObject;
 
 class LocalGamesService : public GamesService {
 public:
-    // `achievements`: (service id, shown name) of every achievement, in the order the panel lists them.
-    LocalGamesService(engine::Engine& engine, std::vector<std::pair<std::string, std::string>> achievements);
+    // The text shown for an identifier (an achievement's id, or "menu_achievements" for the title); null when
+    // the game has none, and the panel then shows the identifier (or "Achievements").
+    using Namer = std::function<std::optional<std::string>(const std::string& id)>;
+
+    // `achievements`: the service ids of every achievement, in the order the panel lists them.
+    LocalGamesService(engine::Engine& engine, std::vector<std::string> achievements, Namer namer = {});
 
     bool IsAuthenticated() const override { return signedIn_; }
     void Authenticate(std::function<void(bool)> done) override;
@@ -33,7 +38,8 @@ public:
 
 private:
     engine::Engine& engine_;
-    std::vector<std::pair<std::string, std::string>> achievements_;
+    std::vector<std::string> achievements_;
+    Namer namer_;
     AchievementStore store_;
     engine::Ref<engine::SceneObject> panel_;
     bool signedIn_ = false;

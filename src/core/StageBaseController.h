@@ -5,6 +5,7 @@
 // and starts the stage's music.
 #include "audio/MusicName.h"
 #include "core/Direction.h"
+#include "platform/audio/AudioEventPath.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -40,7 +41,7 @@ public:
     std::vector<engine::Ref<engine::SceneObject>> subStages;
     MusicName stageMusicName = MusicName::None;
     bool skipStageMusicOnStart = false;
-    std::string stageMusic;
+    engine::AudioEventPath stageMusic;
 
     // Creation and start steps; stage scripts that override them call these first.
     void Awake() override;

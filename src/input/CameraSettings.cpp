@@ -3,10 +3,16 @@
 #include "platform/core/Log.h"
 #include "platform/services/Resources.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/data/JsonReader.h"
+#include "platform/data/StrictJson.h"
 
 #include <utility>
 #include <vector>
+
+namespace {
+// Speeds and zoom sizes; anything larger is a broken file.
+constexpr double kMaxValue = 1e6;
+} // namespace
 
 std::string CameraSettings::ResourcePath(Platform platform) {
     return std::string("CameraSettingsSO/RudodavaVavez/") + PlatformName(platform);
@@ -27,43 +33,29 @@ std::optional<CameraSettings> CameraSettings::Load(const engine::Resources& reso
 
 std::optional<CameraSettings> CameraSettings::Parse(std::string_view text, const std::string& file,
                                                     engine::Log& log) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false, true);
-    if (j.is_discarded()) {
-        log.error(file + ": /: malformed JSON");
+    std::string error;
+    auto doc = engine::StrictJson::parse(text, file, error);
+    if (!doc) {
+        log.error(error);
         return std::nullopt;
     }
-    if (!j.is_object()) {
-        log.error(file + ": /: expected an object of camera settings");
-        return std::nullopt;
-    }
+    engine::DataNode root(doc.get(), "");
+    std::vector<std::string> errors;
+    engine::JsonReader r(file, errors);
     CameraSettings s;
-    const std::vector<std::pair<const char*, float*>> fields = {
-        {"cameraStartSize", &s.cameraStartSize}, {"cameraMinZoom", &s.cameraMinZoom},
-        {"cameraMaxZoom", &s.cameraMaxZoom},     {"panSpeed", &s.panSpeed},
-        {"panSensitivity", &s.panSensitivity},   {"zoomSpeed", &s.zoomSpeed},
-        {"zoomSensitivity", &s.zoomSensitivity}};
-    bool ok = true;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        bool known = false;
+    if (r.object(root, "an object of camera settings")) {
+        r.keys(root, {"cameraStartSize", "cameraMinZoom", "cameraMaxZoom", "panSpeed", "panSensitivity",
+                      "zoomSpeed", "zoomSensitivity"});
+        const std::pair<const char*, float*> fields[] = {
+            {"cameraStartSize", &s.cameraStartSize}, {"cameraMinZoom", &s.cameraMinZoom},
+            {"cameraMaxZoom", &s.cameraMaxZoom},     {"panSpeed", &s.panSpeed},
+            {"panSensitivity", &s.panSensitivity},   {"zoomSpeed", &s.zoomSpeed},
+            {"zoomSensitivity", &s.zoomSensitivity}};
         for (auto& [name, member] : fields)
-            known = known || it.key() == name;
-        if (!known) {
-            log.error(file + ": /" + it.key() + ": unknown field \"" + it.key() + "\"");
-            ok = false;
-        }
+            r.numberIn(root, name, *member, -kMaxValue, kMaxValue, true);
     }
-    for (auto& [name, member] : fields) {
-        auto it = j.find(name);
-        if (it == j.end()) {
-            log.error(file + ": /" + name + ": missing");
-            ok = false;
-        } else if (!it->is_number()) {
-            log.error(file + ": /" + name + ": expected a number, found " + it->type_name());
-            ok = false;
-        } else {
-            *member = it->get<float>();
-        }
-    }
-    if (!ok) return std::nullopt;
+    for (const std::string& e : errors)
+        log.error(e);
+    if (!errors.empty()) return std::nullopt;
     return s;
 }

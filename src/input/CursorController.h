@@ -3,6 +3,7 @@
 // (the touch markers and the loading text take their colour from it), plays the small sounds that mark
 // interaction being allowed and disallowed, hides the system pointer and owns the world point that follows
 // the finger on an interactable (`cursorHit`).
+#include "platform/audio/AudioEventPath.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -20,8 +21,8 @@ public:
     bool isAnimActive = false;
     bool showCursor = true;
     bool isBackgroundBlack = false;
-    std::string sfx_click_appear;
-    std::string sfx_click_disappear;
+    engine::AudioEventPath sfx_click_appear;
+    engine::AudioEventPath sfx_click_disappear;
     engine::Ref<engine::SceneObject> cursorHit;
 
     void Awake() override;

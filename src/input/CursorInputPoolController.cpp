@@ -95,7 +95,8 @@ void CursorInputPoolController::SetSize() {
 
 VELUN_REGISTER_TYPE(CursorInputPoolController, engine::Component) {
     type.field("isItTheChosenOne", &CursorInputPoolController::isItTheChosenOne)
-        .field("cursorInputTemplate", &CursorInputPoolController::cursorInputTemplate)
+        .field("cursorInputTemplate", &CursorInputPoolController::cursorInputTemplate,
+               engine::NameKind::Template)
         .field("minAmountToPool", &CursorInputPoolController::minAmountToPool)
         .field("maxAmountToPool", &CursorInputPoolController::maxAmountToPool)
         .field("darkColor", &CursorInputPoolController::darkColor)

@@ -5,6 +5,7 @@
 // controller steps after release.
 #include "core/Direction.h"
 #include "input/InteractableController.h"
+#include "platform/audio/AudioEventPath.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
@@ -41,7 +42,7 @@ public:
     bool pointB_checked = false;
     std::function<void()> FailAnimation;
     std::function<void()> DoneAnimation;
-    std::string sfx_fail;
+    engine::AudioEventPath sfx_fail;
 
     void Awake() override;
     void Input_Down(engine::Vector3 initialPosition) override;

@@ -1,6 +1,7 @@
 #pragma once
-// A screen text of the game (menus, the loading label). For now it carries the loading label's colour
-// operations: the label stays invisible until it pulses.
+// A screen text of the game (menus, credits, the loading label): shows its localised text in the current
+// language's font and sizes, and carries the loading label's colour operations (the label stays invisible
+// until it pulses).
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -19,6 +20,9 @@ public:
     engine::Ref<engine::ui::Text> txt;
 
     void Awake() override;
+    void Start() override;
+
+    void GetFont();
 
     void ChangeColor(engine::Color newColor);
     void ResetColor();

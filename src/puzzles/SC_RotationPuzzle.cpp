@@ -10,8 +10,10 @@
 #include "platform/animation/CinematicDirector.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/DataNode.h"
 #include "platform/data/Layers.h"
 #include "platform/data/Registry.h"
+#include "platform/data/StrictJson.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
@@ -21,8 +23,6 @@
 #include "platform/scene/World.h"
 #include "platform/services/Resources.h"
 #include "stages/WindowPuzzlesController.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <limits>
@@ -118,20 +118,25 @@ void SC_RotationPuzzle::LoadPuzzleColors(int) {
         log.warn("SC_RotationPuzzle: level file " + file + " is missing; the board keeps its authored look");
         return;
     }
-    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false, true);
-    if (j.is_discarded() || !j.is_object()) {
+    std::string error;
+    auto doc = engine::StrictJson::parse(*text, file, error);
+    if (!doc) {
+        log.warn(error + "; the board keeps its authored look");
+        return;
+    }
+    const engine::DataNode j(doc.get(), "");
+    if (!j.isObject()) {
         log.warn(file + ": /: expected a JSON object; the board keeps its authored look");
         return;
     }
     auto size = [&](const char* key, int& out) {
-        auto it = j.find(key);
-        if (it == j.end() || !it->is_number_integer() || it->get<long long>() < 1 ||
-            it->get<long long>() > kMaxCells) {
+        if (!j.has(key) || !j.get(key).isInteger() || j.get(key).asDouble() < 1 ||
+            j.get(key).asDouble() > kMaxCells) {
             log.warn(file + ": /" + key + ": expected a whole number from 1 to " + std::to_string(kMaxCells) +
                      "; the board keeps its authored look");
             return false;
         }
-        out = static_cast<int>(it->get<long long>());
+        out = static_cast<int>(j.get(key).asInt());
         return true;
     };
     int h = 0, w = 0;
@@ -141,11 +146,11 @@ void SC_RotationPuzzle::LoadPuzzleColors(int) {
                  " is too large; the board keeps its authored look");
         return;
     }
-    auto pieces = j.find("pieces");
-    if (pieces == j.end() || !pieces->is_array()) {
+    if (!j.has("pieces") || !j.get("pieces").isArray()) {
         log.warn(file + ": /pieces: expected an array; the board keeps its authored look");
         return;
     }
+    const engine::DataNode pieces = j.get("pieces");
 
     height = h;
     width = w;
@@ -155,8 +160,8 @@ void SC_RotationPuzzle::LoadPuzzleColors(int) {
     visited.assign(static_cast<size_t>(h), std::vector<bool>(static_cast<size_t>(w), false));
 
     // Data that does not fit the board is reported once per fault and the cell keeps its authored look.
-    if (static_cast<int>(pieces->size()) != cells)
-        log.warn(file + ": /pieces: " + std::to_string(pieces->size()) + " entries for a board of " +
+    if (static_cast<int>(pieces.size()) != cells)
+        log.warn(file + ": /pieces: " + std::to_string(pieces.size()) + " entries for a board of " +
                  std::to_string(cells) + " cells");
     if (static_cast<int>(puzzle.size()) < cells)
         log.warn("SC_RotationPuzzle: the board of " + std::to_string(cells) + " cells has only " +
@@ -174,14 +179,14 @@ void SC_RotationPuzzle::LoadPuzzleColors(int) {
             } else if (k < static_cast<int>(puzzle.size())) {
                 log.warn("SC_RotationPuzzle: piece " + std::to_string(k) + " of the board is missing");
             }
-            if (k >= static_cast<int>(pieces->size())) continue;
-            const nlohmann::json& entry = (*pieces)[static_cast<size_t>(k)];
-            const std::string at = file + ": /pieces/" + std::to_string(k);
-            if (!entry.is_array() || entry.empty() || !entry[0].is_number_integer()) {
+            if (k >= static_cast<int>(pieces.size())) continue;
+            const engine::DataNode entry = pieces.at(static_cast<size_t>(k));
+            const std::string at = file + ": " + entry.path();
+            if (!entry.isArray() || entry.size() == 0 || !entry.at(0).isInteger()) {
                 log.warn(at + ": expected an array whose first element is a colour number");
                 continue;
             }
-            const long long d = entry[0].get<long long>();
+            const long long d = entry.at(0).asInt();
             if (d >= static_cast<long long>(colors.size())) {
                 log.warn(at + "/0: colour " + std::to_string(d) + " is not in the palette of " +
                          std::to_string(colors.size()) + " colours");

@@ -5,6 +5,7 @@
 // in the winning-colour mode, when all but one show the winning colour), then the constellation breaks
 // and the closing cinematic ends the scene.
 #include "core/StageBaseController.h"
+#include "platform/audio/AudioEventPath.h"
 #include "platform/math/Color.h"
 #include "platform/scene/Ref.h"
 
@@ -45,10 +46,10 @@ public:
     bool groupCompleted = false;
     int currentColor = 0;
     std::vector<std::vector<bool>> visited;
-    std::string pieceTurnSound;
-    std::string blackLightAppearSFX;
-    std::string blackLightDissapearWin;
-    std::string sfx_pieceBreak;
+    engine::AudioEventPath pieceTurnSound;
+    engine::AudioEventPath blackLightAppearSFX;
+    engine::AudioEventPath blackLightDissapearWin;
+    engine::AudioEventPath sfx_pieceBreak;
     float lightlampDissapearFadeOutTime = 0;
     engine::Ref<LightLampFMODSoundEmiter> lightlampSoundManager;
 

@@ -3,6 +3,7 @@
 // constellation, and once all are lit the constellation cinematic plays and the star bells of the walking
 // music fade away at its end.
 #include "core/StageBaseController.h"
+#include "platform/audio/AudioEventPath.h"
 #include "platform/scene/Ref.h"
 
 #include <string>
@@ -17,7 +18,7 @@ public:
     engine::Ref<engine::CinematicDirector> director_constelationsDone;
     std::vector<engine::Ref<ObjectController>> oc_stars;
     bool isConstelationMechanicDone = false;
-    std::string blackSpotSppearSFX;
+    engine::AudioEventPath blackSpotSppearSFX;
     float lightHouseWheelMusicFadeTime = 0;
 
     void Start() override;

@@ -4,6 +4,7 @@
 // windows already used stay dark.
 #include "core/StageBaseController.h"
 #include "core/StringFast.h"
+#include "platform/audio/AudioEventPath.h"
 #include "platform/scene/Ref.h"
 
 #include <string>
@@ -26,9 +27,9 @@ public:
     std::vector<engine::Ref<engine::SceneObject>> contelations;
     std::vector<engine::Ref<engine::SceneObject>> contelations_idle;
     engine::Ref<OC_GroupElement> oc;
-    std::string windowEnterSFX;
-    std::string sfx_ronsocoWalking2;
-    std::string sfx_ronsocoWalking3;
+    engine::AudioEventPath windowEnterSFX;
+    engine::AudioEventPath sfx_ronsocoWalking2;
+    engine::AudioEventPath sfx_ronsocoWalking3;
     StringFast nextLevel{32};
 
     void Start() override;

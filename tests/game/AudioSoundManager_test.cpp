@@ -95,6 +95,24 @@ TEST(AudioSoundManager, UnknownNamesAndOneShotsChangeNothingAndLogNothing) {
     EXPECT_EQ(g.shots[0].position, engine::Vector3(1, 2, 0));
 }
 
+TEST(AudioSoundManager, AnUnknownEventIsLoggedAndNotKeptSoTheNextRequestTriesAgain) {
+    GameAudioFixture g;
+    g.sound->PlayEvent("event:/Music/Nowhere", nullptr, false);
+    EXPECT_EQ(g.sound->eventDictionry.count("event:/Music/Nowhere"), 0u);
+    EXPECT_TRUE(g.f->log().contains("audio: unknown event \"event:/Music/Nowhere\""));
+    g.sound->PlayEvent("event:/Music/Nowhere", nullptr, false);
+    EXPECT_EQ(g.f->log().count("audio: unknown event \"event:/Music/Nowhere\""), 2u) << "asked again";
+
+    // Once a bank that has it is loaded, the same request plays.
+    ASSERT_TRUE(g.audio().loadBankFromText(
+        R"({"sources": {"s": {"seconds": 0.5, "voices": [{"wave": "sine", "notes": [{"at": 0, "len": 0.4, "pitch": "A3"}]}]}},
+            "events": [{"path": "event:/Music/Nowhere", "layers": [{"source": "s"}]}]})",
+        "late.json"))
+        << g.audio().lastError();
+    g.sound->PlayEvent("event:/Music/Nowhere", nullptr, false);
+    EXPECT_TRUE(g.audio().isValid(g.sound->FindEvent("event:/Music/Nowhere")));
+}
+
 TEST(AudioSoundManager, SetParameterHonoursTheSeekSpeed) {
     GameAudioFixture g;
     g.sound->PlayEvent("event:/Music/Glide", nullptr, false);

@@ -203,13 +203,17 @@ TEST(CameraSettings, AMissingOrBrokenFileGivesDefaultsAndSaysWhy) {
         const char* file;
         std::vector<const char*> lines;
     } cases[] = {
-        {"{ \"panSpeed\": 7 ", {"Smartphone.json: /: malformed JSON"}},
-        {"[1, 2]", {"Smartphone.json: /: expected an object of camera settings"}},
+        {"{ \"panSpeed\": 7 ", {"Smartphone.json: /panSpeed: line 1, column 17: invalid JSON"}},
+        {"[1, 2]", {"Smartphone.json: /: expected an object of camera settings, found an array"}},
         {R"({ "cameraStartSize": 5, "cameraMinZoom": 3, "cameraMaxZoom": 8, "panSpeed": "fast",
               "panSensitivity": 4, "zoomSpeed": 1, "zoomSensitivity": 0.1, "tilt": 2 })",
-         {"Smartphone.json: /tilt: unknown field \"tilt\"",
-          "Smartphone.json: /panSpeed: expected a number, found string"}},
-        {R"({ "panSpeed": 7, "panSensitivity": 4 })", {"Smartphone.json: /cameraStartSize: missing"}},
+         {"Smartphone.json: /tilt: unknown key \"tilt\"",
+          "Smartphone.json: /panSpeed: expected a number from -1e+06 to 1e+06, found a string"}},
+        {R"({ "cameraStartSize": 5, "cameraMinZoom": 3, "cameraMaxZoom": 8, "panSpeed": 1,
+              "panSensitivity": 4, "zoomSpeed": 1e30, "zoomSensitivity": 0.1, "pan/Speed": 2 })",
+         {"Smartphone.json: /pan~1Speed: unknown key \"pan/Speed\"",
+          "Smartphone.json: /zoomSpeed: expected a number from -1e+06 to 1e+06, found 1e+30"}},
+        {R"({ "panSpeed": 7, "panSensitivity": 4 })", {"Smartphone.json: /: missing \"cameraStartSize\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

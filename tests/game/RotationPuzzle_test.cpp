@@ -235,7 +235,7 @@ TEST(RotationPuzzle, AMissingOrBrokenLevelFileLeavesTheBoardAsAuthoredAndTapsDoN
         int level;
         const char* reported;
     } cases[] = {{99, "level_99.json is missing"},
-                 {98, "level_98.json: /: expected a JSON object"},
+                 {98, "level_98.json: /width: line 3, column 1: invalid JSON"},
                  {96, "level_96.json: /height: expected a whole number"}};
     for (const Case& k : cases) {
         SCOPED_TRACE("level " + std::to_string(k.level));

@@ -68,13 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{
             Kind::Controller, "Animations/Broken/BrokenClip.controller",
             "Animations/Broken/BrokenClip.controller: /states/0/clip: clip \"Animations/Broken/BadProperty\" "
-            "did not load"},
-        BrokenCase{Kind::Controller, "Animations/Broken/BrokenClip.controller",
-                   "Animations/Broken/BadProperty: /curves/0/property: unknown field \"colour\" on Tint"},
+            "did not load (Animations/Broken/BadProperty: /curves/0/property: unknown field \"colour\" on "
+            "Tint)"},
         BrokenCase{Kind::Clip, "Animations/Broken/BadKeys",
                    "Animations/Broken/BadKeys: /curves/0/keys/1/time: keys must be in time order"},
         BrokenCase{Kind::Clip, "Animations/Broken/Malformed",
-                   "Animations/Broken/Malformed: /: malformed JSON ("},
+                   "Animations/Broken/Malformed: /curves/0: line 2, column 1: invalid JSON ("},
         BrokenCase{Kind::Clip, "Animations/Nowhere", "Animations/Nowhere: /: file not found"},
         BrokenCase{
             Kind::Timeline, "Animations/Broken/BadSignal.timeline",

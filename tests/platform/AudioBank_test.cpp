@@ -28,8 +28,9 @@ TEST(AudioBank, BrokenFixtureNamesFileJsonPathAndReason) {
     AudioEngine audio(log);
     const std::string file = kFixtures + "bad_gain.json";
     EXPECT_FALSE(audio.loadBank(file));
-    EXPECT_EQ(audio.lastError(), file + ": /events/1/layers/0/gain: expected a number");
-    EXPECT_TRUE(log.contains("audio: " + file + ": /events/1/layers/0/gain: expected a number"));
+    const std::string why = ": /events/1/layers/0/gain: expected a number from 0 to 16, found a string";
+    EXPECT_EQ(audio.lastError(), file + why);
+    EXPECT_TRUE(log.contains("audio: " + file + why));
     EXPECT_FALSE(audio.hasEvent("event:/A")) << "nothing of a bad bank is loaded";
 }
 
@@ -42,24 +43,26 @@ TEST(AudioBank, ABadBankKeepsThePreviousOne) {
     EXPECT_TRUE(audio.hasEvent("event:/Test/Fade"));
     EXPECT_TRUE(audio.isValid(h));
     EXPECT_FALSE(audio.loadBank(kFixtures + "no_such_bank.json"));
-    EXPECT_EQ(audio.lastError(), kFixtures + "no_such_bank.json: cannot open file");
+    EXPECT_EQ(audio.lastError(), kFixtures + "no_such_bank.json: /: file not found");
 }
 
 TEST(AudioBank, EveryFaultIsReportedWithItsPath) {
     struct Case {
         std::string text, error;
     } cases[] = {
-        {"{\"events\": [}", "b.json: line 1, column 13: invalid JSON"},
+        {"{\"events\": [}",
+         "b.json: /events/0: line 1, column 13: invalid JSON (syntax error while parsing value - "
+         "unexpected '}'; expected '[', '{', or a literal)"},
         {"[]", "b.json: /: expected an object, found an array"},
         {"{}", "b.json: /: missing \"events\""},
-        {"{\"events\": [], \"extra\": 1}", "b.json: /extra: unknown key"},
+        {"{\"events\": [], \"extra\": 1}", "b.json: /extra: unknown key \"extra\""},
         {bankWith(R"({"layers": [{"source": )" + kTone + "}]}"), "b.json: /events/0: missing \"path\""},
         {bankWith(R"({"path": "Music/A", "layers": [{"source": )" + kTone + "}]}"),
          "b.json: /events/0/path: expected an event path starting with \"event:/\""},
         {bankWith(R"({"path": "event:/A", "layers": []})"),
          "b.json: /events/0/layers: expected 1 to 8 layers"},
         {bankWith(R"({"path": "event:/A", "loop": 1, "layers": [{"source": )" + kTone + "}]}"),
-         "b.json: /events/0/loop: expected a bool"},
+         "b.json: /events/0/loop: expected a boolean, found a number"},
         {bankWith(R"({"path": "event:/A", "fadeOut": -1, "layers": [{"source": )" + kTone + "}]}"),
          "b.json: /events/0/fadeOut: expected a number from 0 to 600, found -1"},
         {bankWith(R"({"path": "event:/A", "parameters": [{"name": "X", "min": 0, "max": 100, "initial": 120}],
@@ -83,14 +86,20 @@ TEST(AudioBank, EveryFaultIsReportedWithItsPath) {
          "b.json: /events/0/layers/0/source: unknown source \"pad\""},
         {bankWith(
              R"({"path": "event:/A", "layers": [{"source": {"seconds": 1, "voices": [{"wave": "sinus", "notes": []}]}}]})"),
-         "b.json: /events/0/layers/0/source/voices/0/wave: expected one of sine, triangle, square, saw, "
-         "noise; found \"sinus\""},
+         "b.json: /events/0/layers/0/source/voices/0/wave: unknown wave \"sinus\" (sine, triangle, square, saw "
+         "or noise)"},
         {bankWith(
              R"({"path": "event:/A", "layers": [{"source": {"seconds": 1, "voices": [{"wave": "saw", "notes": [{"at": 0, "len": 1, "pitch": "H2"}]}]}}]})"),
          "b.json: /events/0/layers/0/source/voices/0/notes/0/pitch: expected a note name such as \"A4\" or "
          "\"C#3\""},
         {bankWith(R"({"path": "event:/A", "layers": [{"source": {"file": "missing.ogg"}}]})"),
-         "b.json: /events/0/layers/0/source/file: cannot decode Ogg Vorbis file missing.ogg"},
+         "b.json: /events/0/layers/0/source/file: file not found: \"missing.ogg\""},
+        {bankWith(R"({"path": "event:/A", "layers": [{"source": {"file": "../../outside.wav"}}]})"),
+         "b.json: /events/0/layers/0/source/file: refused: \"../../outside.wav\" leaves the assets folder"},
+        {bankWith(R"({"path": "event:/A", "layers": [{"source": {"file": "/etc/passwd"}}]})"),
+         "b.json: /events/0/layers/0/source/file: refused: \"/etc/passwd\" leaves the assets folder"},
+        {bankWith(R"({"path": "event:/A", "layers": [{"source": {"seconds": 1e999}}]})"),
+         "b.json: /events/0/layers/0/source/seconds: line 1, column 68: the number 1e999 is out of range"},
         {R"({"events": [{"path": "event:/A", "layers": [{"source": )" + kTone +
              R"(}]}, {"path": "event:/A", "layers": [{"source": )" + kTone + "}]}]}",
          "b.json: /events/1/path: duplicate event path \"event:/A\""},

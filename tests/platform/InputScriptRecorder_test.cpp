@@ -84,3 +84,40 @@ TEST(InputScriptRecorder, UnwritablePathIsALogLine) {
     EXPECT_FALSE(recorder.write("/nonexistent-dir/x/run.json"));
     EXPECT_TRUE(f->log().contains("input recording: cannot write /nonexistent-dir/x/run.json"));
 }
+
+TEST(InputScriptRecorder, ScriptsAtTheLimitsReadBackAsWritten) {
+    const char* scripts[] = {
+        R"([{"hold": [-1000000, 999999.9375], "frames": 108000}])",
+        R"([{"tap": {"frac": [0.1, 1e-30]}, "frames": 1}, {"tap": {"object": "A/b~c", "offset": [-0.5, 3]}}])",
+        R"([{"waitFrames": 100000000}, {"waitUntil": "x", "timeout": 1000000}, {"waitEvent": "e", "timeout": 0.0333}])",
+        R"([{"circle": [5, 5], "radius": 1000000, "turns": 1000, "startAngle": -1000000, "frames": 108000,
+             "holdStart": 108000, "holdEnd": 108000}])",
+        R"([{"stroke": [[1.5, 2.25], [3e-7, -400000.03]], "cancel": true}, {"swipe": "left", "pixels": 1e6}])",
+        R"([{"log": "a quote \", a slash /, a tilde ~ and \u00fcn\u00efc\u00f6d\u00e9"}])",
+        R"([{"multi": [{"tap": [1, 1]}, {"tap": [2, 2], "delay": 100000000}, {"key": "f1", "frames": 108000}]}])",
+    };
+    for (const char* text : scripts) {
+        std::string error;
+        auto first = InputScript::parse(text, "in.json", error);
+        ASSERT_TRUE(first) << error;
+        std::string written = first->toJson();
+        auto again = InputScript::parse(written, "written.json", error);
+        ASSERT_TRUE(again) << error << "\n" << written;
+        EXPECT_EQ(again->toJson(), written);
+    }
+    // A recording at the edges of the screen and beyond it, with fractions of pixels, reads back.
+    EngineFixture f;
+    InputRecorder recorder(*f);
+    Input& in = f->input();
+    const Vector2 points[] = {{-99999.5f, 0.1f}, {1e6f, -1e6f}, {1e-20f, 639.999f}};
+    for (int i = 0; i < 8; ++i) {
+        if (i == 1) in.fingerDown(3, points[0]);
+        if (i == 2) in.fingerMove(3, points[1]);
+        if (i == 3) in.fingerMove(3, points[2]);
+        if (i == 4) in.keyDown(Key::Space);
+        f.step();
+        recorder.observe();
+    }
+    std::string error;
+    EXPECT_TRUE(InputScript::parse(recorder.script().toJson(), "recording", error)) << error;
+}

@@ -71,9 +71,10 @@ TEST(InputScript, FilesNameThemselvesInErrors) {
     EXPECT_FALSE(InputScript::load(kFixtures + "bad-step.json", error));
     EXPECT_EQ(error, kFixtures + "bad-step.json: /2/swipe: expected \"up\", \"down\", \"left\" or \"right\"");
     EXPECT_FALSE(InputScript::load(kFixtures + "broken.json", error));
-    EXPECT_EQ(error.rfind(kFixtures + "broken.json: /: invalid JSON at line 3, column", 0), 0u) << error;
+    EXPECT_EQ(error.rfind(kFixtures + "broken.json: /1/tap: line 3, column 11: invalid JSON (", 0), 0u)
+        << error;
     EXPECT_FALSE(InputScript::load(kFixtures + "missing.json", error));
-    EXPECT_EQ(error, kFixtures + "missing.json: cannot open file");
+    EXPECT_EQ(error, kFixtures + "missing.json: /: file not found");
 }
 
 TEST(InputScript, ReadsEveryStepWithItsDefaults) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -110,8 +111,11 @@ TEST(Preferences, DamagedFileFallsBackToBackupThenDefaults) {
         int expect;          // "level" after opening, -1 for an empty store
         const char* logLine; // the line that must be logged, "" for none
     } cases[] = {
-        {"truncated", std::string("{\"level\": 4"), good, 3, "is damaged (parse error at line 1"},
-        {"garbage bytes", std::string("\x00\xff\xfe\x12garbage", 11), good, 3, "is damaged (parse error"},
+        {"truncated", std::string("{\"level\": 4"), good, 3,
+         "is damaged (/level: line 1, column 12: invalid JSON"},
+        {"garbage bytes", std::string("\x00\xff\xfe\x12garbage", 11), good, 3,
+         "is damaged (/: line 1, column 1: invalid JSON"},
+        {"key given twice", std::string("{\"level\": 4, \"level\": 5}"), good, 3, "is damaged (/level: "},
         {"empty file", std::string(""), good, 3, "is damaged (empty file), using backup"},
         {"array instead of object", std::string("[1, 2]"), good, 3,
          "is damaged (not a JSON object but array), using backup"},
@@ -124,6 +128,9 @@ TEST(Preferences, DamagedFileFallsBackToBackupThenDefaults) {
         {"both damaged", std::string("{\"level\""), std::string("[]"), -1,
          ".bak is damaged (not a JSON object"},
         {"damaged, no backup", std::string("nope"), std::nullopt, -1, "no backup, using defaults"},
+        {"larger than the cap",
+         "{\"level\": 4, \"pad\": \"" + std::string(Preferences::kMaxFileBytes, 'x') + "\"}", good, 3,
+         "is damaged (larger than 1048576 bytes), using backup"},
         {"file lost, backup kept", std::nullopt, good, 3, "is missing, using backup"},
         {"first run", std::nullopt, std::nullopt, -1, ""},
     };
@@ -152,6 +159,43 @@ TEST(Preferences, DamagedFileFallsBackToBackupThenDefaults) {
         if (c.backup == good) {
             EXPECT_EQ(slurp(AtomicFile::backupPath(file)), good);
         }
+    }
+}
+
+TEST(Preferences, APathThatIsNoRegularFileIsRefusedAndNeverWritten) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& file);
+    } cases[] = {
+        {"FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }},
+        {"link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+        {"link to a FIFO",
+         [](const fs::path& f) {
+             fs::path fifo = f.parent_path() / "fifo";
+             ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+             fs::create_symlink(fifo, f);
+         }},
+        {"folder", [](const fs::path& f) { fs::create_directory(f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir.path / "prefs.json";
+        c.make(file);
+        const fs::file_status before = fs::symlink_status(file);
+        Log log;
+        Preferences prefs(log, file); // returns at once: nothing is opened for reading
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0], "preferences: " + file.string() +
+                                      " is not a regular file; using defaults, and nothing is written there");
+        EXPECT_EQ(prefs.size(), 0u);
+        prefs.SetInt("level", 2);
+        EXPECT_EQ(prefs.GetInt("level"), 2) << "the run keeps its values in memory";
+        EXPECT_FALSE(prefs.lastWriteSucceeded());
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(fs::symlink_status(file).type(), before.type());
+        EXPECT_FALSE(fs::exists(AtomicFile::tempPath(file)));
+        EXPECT_FALSE(fs::exists(AtomicFile::backupPath(file)));
     }
 }
 

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{
             "Dangling",
             "scenes/Dangling.json: /objects/0/components/0/target: dangling reference \"Nowhere/Else\""},
-        BrokenCase{"Malformed", "scenes/Malformed.json: /: malformed JSON"},
+        BrokenCase{"Malformed", "scenes/Malformed.json: /objects/0/name: line 1, column 53: invalid JSON"},
         BrokenCase{
             "WrongArgument",
             "scenes/WrongArgument.json: /objects/0/components/0/onDone/0/argument: expected an integer"},

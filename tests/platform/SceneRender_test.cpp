@@ -259,7 +259,7 @@ TEST(SceneRenderSortingLayers, BadFilesAreRefusedWholeWithFileAndPath) {
         {"[\"Back\", 3]", "Settings/SortingLayers.json: /1: expected a layer name"},
         {"[\"Back\", \"Back\"]", "Settings/SortingLayers.json: /1: duplicate layer \"Back\""},
         {"{\"Back\": 1}", "Settings/SortingLayers.json: /: expected an array of sorting layer names"},
-        {"[\"Back\",", "Settings/SortingLayers.json: /: malformed JSON"},
+        {"[\"Back\",", "Settings/SortingLayers.json: /1: line 1, column 9: invalid JSON"},
     };
     for (auto& c : cases) {
         auto root = tempDir("layers");

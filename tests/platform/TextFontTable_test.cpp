@@ -64,7 +64,7 @@ TEST(TextFontTable, BrokenTablesNameFilePathAndReasonAndKeepThePreviousTable) {
         const char* path;   // JSON path in the message
         const char* reason; // part of the reason
     } cases[] = {
-        {"bad_json.json", ": /: ", "invalid JSON"},
+        {"bad_json.json", ": /languages/EN: line 5, column 3: ", "invalid JSON"},
         {"bad_face.json", ": /languages/JP/regular/0: ", "cannot open face 40"},
         {"not_a_font.json", ": /languages/EN/bold/0: ", "not_a_font.ttf"},
         {"no_file_exists.json", ": /languages/EN/regular: ", "none of the font files exists"},

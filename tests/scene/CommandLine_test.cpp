@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using velun::test::runVelun;
 
 namespace {
@@ -40,6 +42,84 @@ TEST(CommandLine, ExitCodes) {
         EXPECT_EQ(r.exitCode, c.code) << c.args << "\n" << r.out << r.err;
         EXPECT_NE(r.out.find(c.inOut), std::string::npos) << c.args << "\n" << r.out;
     }
+}
+
+TEST(CommandLine, ValidateNamesTheFileTheJsonPathAndTheReasonOfEachError) {
+    struct Case {
+        std::string folder;           // under tests/fixtures/validate
+        std::vector<std::string> out; // each a whole line "file: /json/path: reason" (or its start)
+    } cases[] = {
+        {"template-key", {"Templates/Lamp.json: /object/positon: unknown key \"positon\""}},
+        {"level",
+         {"Levels/RotationPieces/level_1.json: /width: expected a whole number from 1 to 1024, found 0"}},
+        {"camera",
+         {"CameraSettingsSO/RudodavaVavez/Tablet.json: /panSpeed: expected a number from -1e+06 to 1e+06, "
+          "found a string"}},
+        {"event",
+         {"scenes/S.json: /objects/1/components/0/musicName: unknown audio event \"event:/SFX/Blop\" (not in "
+          "audio/bank.json)",
+          "scenes/S.json: /objects/2/components/1/onClick/0/argument: unknown audio event "
+          "\"event:/SFX/Nope\" "
+          "(not in audio/bank.json)"}},
+        {"anim",
+         {"scenes/S.json: /objects/1/components/0/controller: dangling animator controller "
+          "\"Animations/Missing.controller\" (no such file)",
+          "scenes/S.json: /objects/2/components/0/timeline: timeline \"../../etc/Timeline\" is outside the "
+          "assets folder"}},
+        {"template-ref",
+         {"scenes/S.json: /objects/1/components/0/cursorInputTemplate: dangling template \"Markers/Nope\" "
+          "(no such "
+          "file)",
+          "Markers/Touch.json: /object/activ: unknown key \"activ\""}},
+        {"gamemanager", {"GameManager.json: /object/name: line 1, column 38: invalid JSON"}},
+        {"bank", {"audio/bank.json: /sources: line 2, column 1: invalid JSON"}},
+        {"layers", {"Settings/Layers.json: /1: expected a string"}},
+    };
+    for (auto& c : cases) {
+        auto r = runVelun("--validate --assets " + fixture("validate/" + c.folder) + " " + prefs());
+        EXPECT_EQ(r.exitCode, 3) << c.folder << "\n" << r.out << r.err;
+        for (const std::string& line : c.out)
+            EXPECT_NE(r.out.find(line), std::string::npos) << c.folder << ": " << line << "\n" << r.out;
+        EXPECT_NE(r.out.find(", " + std::to_string(c.out.size()) + " errors\n"), std::string::npos)
+            << c.folder << "\n"
+            << r.out;
+    }
+    // No assets folder at all is an error, not an empty success.
+    auto r = runVelun("--validate --assets '" + (velun::test::tempDir("cli") / "missing").string() + "' " +
+                      prefs());
+    EXPECT_EQ(r.exitCode, 3) << r.out;
+    EXPECT_NE(r.out.find("missing: /: the assets folder is missing\n"), std::string::npos) << r.out;
+}
+
+TEST(CommandLine, NumbersOutOfRangeAreUsageErrors) {
+    struct Case {
+        std::string args;
+        std::string option; // named in the message
+    } cases[] = {
+        {"--screenshot s.png@99999999999999999999", "--screenshot"},
+        {"--frames 99999999999999999999", "--frames"},
+        {"--frames -2", "--frames"},
+        {"--frames 1e3", "--frames"},
+        {"--seed 18446744073709551616", "--seed"},
+        {"--seed=-1", "--seed"},
+        {"--monkey 99999999999999999999", "--monkey"},
+        {"--monkey=-3", "--monkey"},
+        {"--dpi 1e99", "--dpi"},
+        {"--dpi nan", "--dpi"},
+        {"--dpi 0", "--dpi"},
+        {"--screen 0x720", "--screen"},
+        {"--screen 16385x720", "--screen"},
+        {"--screen 1280x-720", "--screen"},
+    };
+    for (auto& c : cases) {
+        auto r = runVelun("--headless " + c.args + " " + prefs());
+        EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.out << r.err;
+        EXPECT_NE(r.err.find(c.option), std::string::npos) << c.args << "\n" << r.err;
+    }
+    // The largest values are still numbers.
+    auto r = runVelun("--headless --scene Empty --frames 3 --seed 18446744073709551615 --assets " +
+                      fixture("app") + " --screenshot s.png@9223372036854775807 " + prefs());
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
 }
 
 TEST(CommandLine, WindowModeRunsUnderTheOffscreenDriver) {

@@ -6,7 +6,10 @@
 #include "platform/animation/Timeline.h"
 #include "platform/data/DataNode.h"
 #include "platform/data/DecodeContext.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/data/JsonReader.h"
 #include "platform/data/Registry.h"
+#include "platform/data/StrictJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,100 +23,19 @@ using json = nlohmann::json;
 
 namespace {
 
-// Errors of one file, each with its JSON path.
-struct Reader {
-    std::string file;
-    std::vector<std::string>& errors;
+// Errors of one file, each with its JSON path, and the types behaviours and properties name.
+struct Reader : JsonReader {
+    Reader(std::string file, std::vector<std::string>& errors, const Registry& r)
+        : JsonReader(std::move(file), errors), registry(r) {}
     const Registry& registry;
-    size_t startErrors = errors.size();
-
-    bool ok() const { return errors.size() == startErrors; }
-
-    void fail(const DataNode& at, const std::string& reason) {
-        errors.push_back(file + ": " + (at.path().empty() ? std::string("/") : at.path()) + ": " + reason);
-    }
-
-    // Reports keys outside `allowed`.
-    void keys(const DataNode& n, std::initializer_list<const char*> allowed) {
-        for (const std::string& k : n.keys()) {
-            bool known = false;
-            for (const char* a : allowed)
-                known = known || k == a;
-            if (!known) fail(n.get(k), "unknown key \"" + k + "\"");
-        }
-    }
-
-    bool object(const DataNode& n, const char* what) {
-        if (n.isObject()) return true;
-        fail(n, std::string("expected ") + what + ", found " + n.kindName());
-        return false;
-    }
-
-    // Optional values: absent leaves `out` as it is; a value of the wrong kind is an error.
-    bool number(const DataNode& n, const char* key, double& out, bool required = false) {
-        if (!n.has(key)) {
-            if (required) fail(n, std::string("missing \"") + key + "\"");
-            return !required;
-        }
-        DataNode v = n.get(key);
-        if (!v.isNumber()) {
-            fail(v, std::string("expected a number, found ") + v.kindName());
-            return false;
-        }
-        out = v.asDouble();
-        return true;
-    }
-    bool number(const DataNode& n, const char* key, float& out, bool required = false) {
-        double d = out;
-        bool r = number(n, key, d, required);
-        out = static_cast<float>(d);
-        return r;
-    }
-    bool boolean(const DataNode& n, const char* key, bool& out) {
-        if (!n.has(key)) return true;
-        DataNode v = n.get(key);
-        if (!v.isBool()) {
-            fail(v, std::string("expected a boolean, found ") + v.kindName());
-            return false;
-        }
-        out = v.asBool();
-        return true;
-    }
-    bool string(const DataNode& n, const char* key, std::string& out, bool required = false) {
-        if (!n.has(key)) {
-            if (required) fail(n, std::string("missing \"") + key + "\"");
-            return !required;
-        }
-        DataNode v = n.get(key);
-        if (!v.isString()) {
-            fail(v, std::string("expected a string, found ") + v.kindName());
-            return false;
-        }
-        out = v.asString();
-        return true;
-    }
-    // An array under `key`; absent is an empty list unless required.
-    bool array(const DataNode& n, const char* key, bool required = false) {
-        if (!n.has(key)) {
-            if (required) fail(n, std::string("missing \"") + key + "\"");
-            return false;
-        }
-        if (!n.get(key).isArray()) {
-            fail(n.get(key), std::string("expected an array, found ") + n.get(key).kindName());
-            return false;
-        }
-        return true;
-    }
 };
 
 std::shared_ptr<json> parseJson(const std::string& file, std::string_view text,
                                 std::vector<std::string>& errors) {
-    try {
-        return std::make_shared<json>(json::parse(text.begin(), text.end(), nullptr, true, true));
-    } catch (const json::parse_error& e) {
-        errors.push_back(file + ": /: malformed JSON (" + std::string(e.what()) + ")");
-        return nullptr;
-    }
+    std::string error;
+    auto doc = StrictJson::parse(text, file, error);
+    if (!doc) errors.push_back(error);
+    return doc;
 }
 
 // The shape of a key value: 0 for a single number or boolean, n for an array of n, -1 otherwise.
@@ -223,10 +145,13 @@ std::string parseProperty(const std::string& property, int shape, const Registry
 bool readValues(Reader& r, const DataNode& v, int count, std::vector<float>& out) {
     out.clear();
     if (count == 1) {
+        double d = 0;
         if (v.isBool())
             out.push_back(v.asBool() ? 1.0f : 0.0f);
+        else if (v.isNumber() && r.numberIn(v, d, -kMaxFieldMagnitude, kMaxFieldMagnitude))
+            out.push_back(static_cast<float>(d));
         else if (v.isNumber())
-            out.push_back(static_cast<float>(v.asDouble()));
+            return false;
         else {
             r.fail(v, std::string("expected a number, found ") + v.kindName());
             return false;
@@ -242,7 +167,10 @@ bool readValues(Reader& r, const DataNode& v, int count, std::vector<float>& out
             r.fail(v.at(i), std::string("expected a number, found ") + v.at(i).kindName());
             return false;
         }
-        out.push_back(static_cast<float>(v.at(i).asDouble()));
+        // Keys drive transforms and physics fields like scene values do, with the same bounds.
+        double d = 0;
+        if (!r.numberIn(v.at(i), d, -kMaxFieldMagnitude, kMaxFieldMagnitude)) return false;
+        out.push_back(static_cast<float>(d));
     }
     return true;
 }
@@ -273,7 +201,7 @@ bool readCurve(Reader& r, const DataNode& n, ClipCurve& out, float& lastTime) {
     bool fine = r.string(n, "path", out.target.path) && r.string(n, "property", property, true);
     AnimationCurve::Interpolation defaultInterp = AnimationCurve::Interpolation::Linear;
     fine = readInterpolation(r, n, defaultInterp) && fine;
-    if (!r.array(n, "keys", true)) return false;
+    if (!r.arrayAt(n, "keys", true)) return false;
     DataNode keys = n.get("keys");
     if (keys.size() == 0) {
         r.fail(keys, "a curve needs at least one key");
@@ -378,14 +306,14 @@ std::shared_ptr<AnimationClip> readClip(Reader& r, const DataNode& n, const std:
         r.fail(n.get("duration"), "the duration cannot be negative");
     r.boolean(n, "loop", clip->loop);
     float last = 0;
-    if (r.array(n, "curves")) {
+    if (r.arrayAt(n, "curves")) {
         DataNode curves = n.get("curves");
         for (size_t i = 0; i < curves.size(); ++i) {
             ClipCurve c;
             if (readCurve(r, curves.at(i), c, last)) clip->curves.push_back(std::move(c));
         }
     }
-    if (r.array(n, "events")) {
+    if (r.arrayAt(n, "events")) {
         DataNode events = n.get("events");
         for (size_t i = 0; i < events.size(); ++i) {
             DataNode e = events.at(i);
@@ -466,7 +394,7 @@ std::shared_ptr<const AnimationClip> AnimationAssetLoader::parseClip(const std::
                                                                      std::vector<std::string>& errors) const {
     auto doc = parseJson(file, text, errors);
     if (!doc) return nullptr;
-    Reader r{file, errors, registry_};
+    Reader r(file, errors, registry_);
     auto clip = readClip(r, DataNode(doc.get(), ""), file);
     return r.ok() ? clip : nullptr;
 }
@@ -476,7 +404,7 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
                                       std::vector<std::string>& errors) const {
     auto doc = parseJson(file, text, errors);
     if (!doc) return nullptr;
-    Reader r{file, errors, registry_};
+    Reader r(file, errors, registry_);
     DataNode root(doc.get(), "");
     if (!r.object(root, "a controller {parameters, states, transitions, defaultState}")) return nullptr;
     r.keys(root, {"parameters", "states", "transitions", "defaultState"});
@@ -484,28 +412,18 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
     ctl->file = file;
     ctl->document = doc;
 
-    if (r.array(root, "parameters")) {
+    if (r.arrayAt(root, "parameters")) {
         DataNode list = root.get("parameters");
         for (size_t i = 0; i < list.size(); ++i) {
             DataNode p = list.at(i);
             if (!r.object(p, "a parameter {name, type, default}")) continue;
             r.keys(p, {"name", "type", "default"});
             AnimatorParameter param;
-            std::string type;
-            if (!r.string(p, "name", param.name, true) || !r.string(p, "type", type, true)) continue;
-            if (type == "float")
-                param.type = AnimatorParameterType::Float;
-            else if (type == "int")
-                param.type = AnimatorParameterType::Int;
-            else if (type == "bool")
-                param.type = AnimatorParameterType::Bool;
-            else if (type == "trigger")
-                param.type = AnimatorParameterType::Trigger;
-            else {
-                r.fail(p.get("type"),
-                       "unknown parameter type \"" + type + "\" (float, int, bool or trigger)");
+            using T = AnimatorParameterType;
+            if (!r.string(p, "name", param.name, true) ||
+                !r.choice(p, "type", param.type, "parameter type",
+                          {{"float", T::Float}, {"int", T::Int}, {"bool", T::Bool}, {"trigger", T::Trigger}}))
                 continue;
-            }
             if (p.has("default")) {
                 DataNode d = p.get("default");
                 bool isFlag =
@@ -518,9 +436,9 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
                     param.defaultValue = static_cast<float>(d.asDouble());
                 else {
                     r.fail(d, "expected " +
-                                  std::string(isFlag          ? "a boolean"
-                                              : type == "int" ? "an integer"
-                                                              : "a number") +
+                                  std::string(isFlag                 ? "a boolean"
+                                              : param.type == T::Int ? "an integer"
+                                                                     : "a number") +
                                   ", found " + d.kindName());
                     continue;
                 }
@@ -535,7 +453,7 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
     }
 
     const TypeInfo* behaviourBase = registry_.find(typeid(AnimatorStateBehaviour));
-    if (r.array(root, "states", true)) {
+    if (r.arrayAt(root, "states", true)) {
         DataNode list = root.get("states");
         if (list.size() == 0) r.fail(list, "a controller needs at least one state");
         for (size_t i = 0; i < list.size(); ++i) {
@@ -559,8 +477,12 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
                     std::vector<std::string> clipErrors;
                     state.clip = clips_ ? clips_(c.asString(), clipErrors) : nullptr;
                     if (!state.clip) {
-                        r.fail(c, "clip \"" + c.asString() + "\" did not load");
-                        errors.insert(errors.end(), clipErrors.begin(), clipErrors.end());
+                        // One message: the clip's own errors say which file and where.
+                        std::string why = "clip \"" + c.asString() + "\" did not load";
+                        for (size_t e = 0; e < clipErrors.size(); ++e)
+                            why +=
+                                (e ? "; " : " (") + clipErrors[e] + (e + 1 == clipErrors.size() ? ")" : "");
+                        r.fail(c, why);
                     }
                 } else if (c.isObject()) {
                     state.clip = readClip(r, c, file + "#" + state.name);
@@ -568,7 +490,7 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
                     r.fail(c, std::string("expected a clip path or an inline clip, found ") + c.kindName());
                 }
             }
-            if (r.array(s, "behaviours")) {
+            if (r.arrayAt(s, "behaviours")) {
                 DataNode bl = s.get("behaviours");
                 for (size_t b = 0; b < bl.size(); ++b) {
                     DataNode bn = bl.at(b);
@@ -613,7 +535,7 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
         if (ctl->defaultState < 0) r.fail(root.get("defaultState"), "no state \"" + def + "\"");
     }
 
-    if (r.array(root, "transitions")) {
+    if (r.arrayAt(root, "transitions")) {
         DataNode list = root.get("transitions");
         std::vector<AnimatorTransition> any, own;
         for (size_t i = 0; i < list.size(); ++i) {
@@ -645,7 +567,7 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
             if (tr.duration < 0) r.fail(t.get("duration"), "the duration cannot be negative");
             r.number(t, "offset", tr.offset);
             r.boolean(t, "canTransitionToSelf", tr.canTransitionToSelf);
-            if (r.array(t, "conditions")) {
+            if (r.arrayAt(t, "conditions")) {
                 DataNode cl = t.get("conditions");
                 for (size_t c = 0; c < cl.size(); ++c) {
                     DataNode cn = cl.at(c);
@@ -669,21 +591,13 @@ AnimationAssetLoader::parseController(const std::string& file, std::string_view 
                     AnimatorParameterType pt = ctl->parameters[cond.parameter].type;
                     bool flag = pt == AnimatorParameterType::Bool || pt == AnimatorParameterType::Trigger;
                     using M = AnimatorCondition::Mode;
-                    if (mode == "If")
-                        cond.mode = M::If;
-                    else if (mode == "IfNot")
-                        cond.mode = M::IfNot;
-                    else if (mode == "Greater")
-                        cond.mode = M::Greater;
-                    else if (mode == "Less")
-                        cond.mode = M::Less;
-                    else if (mode == "Equals")
-                        cond.mode = M::Equals;
-                    else if (mode == "NotEqual")
-                        cond.mode = M::NotEqual;
-                    else {
-                        r.fail(cn.get("mode"), "unknown mode \"" + mode +
-                                                   "\" (If, IfNot, Greater, Less, Equals or NotEqual)");
+                    if (!r.choice(cn, "mode", cond.mode, "mode",
+                                  {{"If", M::If},
+                                   {"IfNot", M::IfNot},
+                                   {"Greater", M::Greater},
+                                   {"Less", M::Less},
+                                   {"Equals", M::Equals},
+                                   {"NotEqual", M::NotEqual}})) {
                         fine = false;
                         continue;
                     }
@@ -722,7 +636,7 @@ std::shared_ptr<const Timeline> AnimationAssetLoader::parseTimeline(const std::s
                                                                     std::vector<std::string>& errors) const {
     auto doc = parseJson(file, text, errors);
     if (!doc) return nullptr;
-    Reader r{file, errors, registry_};
+    Reader r(file, errors, registry_);
     DataNode root(doc.get(), "");
     if (!r.object(root, "a timeline {duration, tracks}")) return nullptr;
     r.keys(root, {"duration", "tracks"});
@@ -749,7 +663,7 @@ std::shared_ptr<const Timeline> AnimationAssetLoader::parseTimeline(const std::s
         return out != nullptr;
     };
     auto spans = [&](const DataNode& n, TimelineTrack& track, const std::vector<std::string>& extra) -> bool {
-        if (!r.array(n, "clips", true)) return false;
+        if (!r.arrayAt(n, "clips", true)) return false;
         DataNode list = n.get("clips");
         for (size_t i = 0; i < list.size(); ++i) {
             DataNode c = list.at(i);
@@ -768,7 +682,7 @@ std::shared_ptr<const Timeline> AnimationAssetLoader::parseTimeline(const std::s
         return true;
     };
 
-    if (r.array(root, "tracks", true)) {
+    if (r.arrayAt(root, "tracks", true)) {
         DataNode tracks = root.get("tracks");
         for (size_t ti = 0; ti < tracks.size(); ++ti) {
             DataNode t = tracks.at(ti);
@@ -786,7 +700,7 @@ std::shared_ptr<const Timeline> AnimationAssetLoader::parseTimeline(const std::s
             } else if (kind == "animator") {
                 track.kind = TimelineTrack::Kind::Animator;
                 r.keys(t, {"type", "name", "target", "clips"});
-                if (r.array(t, "clips", true)) {
+                if (r.arrayAt(t, "clips", true)) {
                     DataNode list = t.get("clips");
                     for (size_t i = 0; i < list.size(); ++i) {
                         DataNode c = list.at(i);
@@ -801,7 +715,7 @@ std::shared_ptr<const Timeline> AnimationAssetLoader::parseTimeline(const std::s
             } else if (kind == "curves") {
                 track.kind = TimelineTrack::Kind::Curves;
                 r.keys(t, {"type", "name", "target", "curves"});
-                if (r.array(t, "curves", true)) {
+                if (r.arrayAt(t, "curves", true)) {
                     DataNode list = t.get("curves");
                     for (size_t i = 0; i < list.size(); ++i) {
                         ClipCurve c;
@@ -845,7 +759,7 @@ std::shared_ptr<const Timeline> AnimationAssetLoader::parseTimeline(const std::s
                 r.keys(t, {"type", "name", "target", "component", "signals"});
                 const TypeInfo* defaultType = nullptr;
                 if (t.has("component") && !typeAt(t, "component", defaultType, false)) continue;
-                if (r.array(t, "signals", true)) {
+                if (r.arrayAt(t, "signals", true)) {
                     DataNode list = t.get("signals");
                     for (size_t i = 0; i < list.size(); ++i) {
                         DataNode s = list.at(i);
@@ -883,7 +797,7 @@ std::shared_ptr<const Timeline> AnimationAssetLoader::parseTimeline(const std::s
             } else if (kind == "audio") {
                 track.kind = TimelineTrack::Kind::Audio;
                 r.keys(t, {"type", "name", "target", "clips"});
-                if (r.array(t, "clips", true)) {
+                if (r.arrayAt(t, "clips", true)) {
                     DataNode list = t.get("clips");
                     for (size_t i = 0; i < list.size(); ++i) {
                         DataNode c = list.at(i);

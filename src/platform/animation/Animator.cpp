@@ -481,7 +481,7 @@ void Animator::advance(float deltaTime) {
 }
 
 VELUN_REGISTER_TYPE(Animator, Component) {
-    type.field("controller", &Animator::controller)
+    type.field("controller", &Animator::controller, engine::NameKind::AnimatorController)
         .field("speed", &Animator::speed)
         .op("Play", &Animator::PlayFromStart)
         .op("SetTrigger", &Animator::SetTrigger)

@@ -382,7 +382,7 @@ void CinematicDirector::evaluate(double from, double to, bool incl, bool atEnd) 
 VELUN_REGISTER_ENUM(DirectorWrapMode, {{"Hold", 0}, {"None", 1}});
 
 VELUN_REGISTER_TYPE(CinematicDirector, Component) {
-    type.field("timeline", &CinematicDirector::timeline)
+    type.field("timeline", &CinematicDirector::timeline, engine::NameKind::Timeline)
         .field("playOnAwake", &CinematicDirector::playOnAwake)
         .field("wrapMode", &CinematicDirector::wrapMode)
         .field("stopped", &CinematicDirector::stopped)

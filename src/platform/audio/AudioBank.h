@@ -11,15 +11,24 @@
 
 namespace engine {
 
+class Resources;
+
 class AudioBank {
 public:
     ~AudioBank();
 
     // Null with `error` set to "file: /json/path: reason" when anything in the file is wrong.
     static std::unique_ptr<AudioBank> load(const std::string& file, std::string& error);
-    // Same rules for text already in memory; sound files are looked up relative to `baseDir`.
+    // The bank of the game's assets: sound files are resource paths from the bank's folder, held inside
+    // the assets folder like every other resource.
+    static std::unique_ptr<AudioBank> load(const Resources& resources, const std::string& resourcePath,
+                                           std::string& error);
+    // Same rules for text already in memory; sound files are looked up inside `baseDir`.
     static std::unique_ptr<AudioBank> parse(std::string_view text, const std::string& file,
                                             const std::string& baseDir, std::string& error);
+    static std::unique_ptr<AudioBank> parse(std::string_view text, const std::string& file,
+                                            const Resources& sandbox, const std::string& folder,
+                                            std::string& error);
 
     const std::vector<EventDesc>& events() const { return events_; }
     int findEvent(std::string_view path) const; // -1 when unknown

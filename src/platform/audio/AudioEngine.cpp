@@ -45,6 +45,12 @@ bool AudioEngine::loadBank(const std::string& file) {
     return installBank(std::move(bank), file, error);
 }
 
+bool AudioEngine::loadBank(const Resources& resources, const std::string& resourcePath) {
+    std::string error;
+    auto bank = AudioBank::load(resources, resourcePath, error);
+    return installBank(std::move(bank), resourcePath, error);
+}
+
 bool AudioEngine::loadBankFromText(std::string_view json, const std::string& name) {
     std::string error;
     auto bank = AudioBank::parse(json, name, "", error);

@@ -17,6 +17,7 @@ class AudioBank;
 class AudioDevice;
 class AudioMixer;
 class Log;
+class Resources;
 
 class AudioEngine {
 public:
@@ -31,6 +32,8 @@ public:
     // All or nothing: on an error the previous bank stays, and the error ("file: /json/path: reason")
     // is logged and kept in lastError(). A new bank ends every instance of the old one.
     bool loadBank(const std::string& file);
+    // The bank of an assets folder; its sound files stay inside that folder.
+    bool loadBank(const Resources& resources, const std::string& resourcePath);
     bool loadBankFromText(std::string_view json, const std::string& name);
     const std::string& lastError() const { return lastError_; }
     // Synthesises every source now instead of when an event is first created.

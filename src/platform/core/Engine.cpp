@@ -6,10 +6,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Predicates.h"
 #include "platform/core/Time.h"
+#include "platform/data/DataNode.h"
 #include "platform/data/Layers.h"
 #include "platform/data/Registry.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/SceneManager.h"
+#include "platform/data/StrictJson.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Physics2D.h"
@@ -23,8 +25,6 @@
 #include "platform/services/Preferences.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/UiSystem.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 
@@ -72,7 +72,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 
 void Engine::openAudio() {
     audio_ = std::make_unique<AudioEngine>(*log_);
-    if (auto path = resources_->resolve("audio/bank.json")) audio_->loadBank(path->string());
+    if (resources_->exists("audio/bank.json")) audio_->loadBank(*resources_, "audio/bank.json");
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     bool wantDevice = options_.audioDevice || !options_.headless || (driver && std::string(driver) == "disk");
     if (wantDevice)
@@ -107,17 +107,24 @@ Engine::~Engine() {
 void Engine::loadLayerNames() {
     auto text = resources_->readText("Settings/Layers");
     if (!text) return;
-    auto j = nlohmann::json::parse(*text, nullptr, false, true);
-    if (!j.is_array() || j.size() > 32) {
-        log_->error("Settings/Layers.json: /: expected an array of at most 32 layer names");
+    const std::string file = "Settings/Layers.json";
+    std::string error;
+    auto doc = StrictJson::parse(*text, file, error);
+    if (!doc) {
+        log_->error(error);
         return;
     }
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_string()) {
-            log_->error("Settings/Layers.json: /" + std::to_string(i) + ": expected a string");
+    DataNode list(doc.get(), "");
+    if (!list.isArray() || list.size() > 32) {
+        log_->error(file + ": /: expected an array of at most 32 layer names");
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list.at(i).isString()) {
+            log_->error(StrictJson::message(file, list.at(i).path(), "expected a string"));
             continue;
         }
-        layers_->setName(static_cast<int>(i), j[i].get<std::string>());
+        layers_->setName(static_cast<int>(i), list.at(i).asString());
     }
 }
 

@@ -71,6 +71,10 @@ std::vector<std::string> DataNode::keys() const {
     return out;
 }
 
+std::string DataNode::dump() const {
+    return J(json_).dump();
+}
+
 std::string DataNode::kindName() const {
     return JsonText::kindName(J(json_));
 }

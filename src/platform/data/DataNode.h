@@ -32,6 +32,8 @@ public:
     std::vector<std::string> keys() const;
 
     const std::string& path() const { return path_; }
+    // The value as compact JSON text, for labels in messages.
+    std::string dump() const;
     // "number", "string", ... for messages.
     std::string kindName() const;
     const void* raw() const { return json_; }

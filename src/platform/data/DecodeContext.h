@@ -13,6 +13,10 @@ class Registry;
 class SceneObject;
 class Component;
 
+// Names that data gives for things the loader does not hold itself: it hands them to whoever checks them
+// (`velun --validate`), with the place they were found.
+enum class NameKind { AudioEvent, AnimatorController, Timeline, Template };
+
 class DecodeContext {
 public:
     virtual ~DecodeContext() = default;
@@ -25,6 +29,10 @@ public:
     virtual void requestRef(const DataNode& at, std::string path,
                             std::function<Component*(SceneObject&, const std::string& typeName)> pick,
                             std::function<void(SceneObject*, Component*)> set, bool wantsComponent) = 0;
+    // A name of one of the kinds above, read at `at`; an unknown one is an error when a checker is set.
+    virtual void checkName(const DataNode& at, NameKind kind, const std::string& name) {
+        (void)at, (void)kind, (void)name;
+    }
 };
 
 } // namespace engine

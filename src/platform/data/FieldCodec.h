@@ -2,6 +2,7 @@
 // How a scene-set field of each C++ type is read from data. Plain values, vectors, colours, enums,
 // references (by object path, with an optional "#Component"), bound calls and small structs that list
 // their own fields with a static Reflect().
+#include "platform/audio/AudioEventPath.h"
 #include "platform/data/DataNode.h"
 #include "platform/data/DecodeContext.h"
 #include "platform/data/EventList.h"
@@ -10,6 +11,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
+#include <limits>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -24,6 +26,12 @@ const std::map<std::string, int>* enumNamesFor(const Registry& r, std::type_inde
 // Binds one {target, component, operation, argument} entry.
 void decodeBinding(Binding& out, const DataNode& node, DecodeContext& ctx);
 Component* pickComponentByName(SceneObject& o, const std::string& typeName, const Registry& r);
+
+// Scene numbers stay well inside what a float, the transforms built from them and the physics can carry:
+// a world a million units wide is far beyond any scene.
+inline constexpr double kMaxFieldMagnitude = 1e6;
+// False (after the message) when a number lies outside +-kMaxFieldMagnitude.
+bool checkFieldMagnitude(const DataNode& n, DecodeContext& c);
 
 template <class T, class = void> struct FieldCodec {
     static_assert(sizeof(T) == 0, "no FieldCodec for this field type");
@@ -57,20 +65,27 @@ template <> struct FieldCodec<bool> {
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static const char* name() { return "int"; }
     static void decode(T& v, const DataNode& n, DecodeContext& c) {
-        if (n.isInteger())
-            v = static_cast<T>(n.asInt());
-        else
+        if (!n.isInteger()) {
             c.fail(n, std::string("expected an integer, found ") + n.kindName());
+            return;
+        }
+        double d = n.asDouble();
+        if (d < double(std::numeric_limits<T>::min()) || d > double(std::numeric_limits<T>::max())) {
+            c.fail(n, "expected an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                          std::to_string(std::numeric_limits<T>::max()));
+            return;
+        }
+        v = static_cast<T>(n.asInt());
     }
 };
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static const char* name() { return "float"; }
     static void decode(T& v, const DataNode& n, DecodeContext& c) {
-        if (n.isNumber())
-            v = static_cast<T>(n.asDouble());
-        else
+        if (!n.isNumber())
             c.fail(n, std::string("expected a number, found ") + n.kindName());
+        else if (checkFieldMagnitude(n, c))
+            v = static_cast<T>(n.asDouble());
     }
 };
 
@@ -81,6 +96,19 @@ template <> struct FieldCodec<std::string> {
             v = n.asString();
         else
             c.fail(n, std::string("expected a string, found ") + n.kindName());
+    }
+};
+
+// A string in data; the path is handed to the name checker.
+template <> struct FieldCodec<AudioEventPath> {
+    static const char* name() { return "audio event"; }
+    static void decode(AudioEventPath& v, const DataNode& n, DecodeContext& c) {
+        if (!n.isString()) {
+            c.fail(n, std::string("expected an audio event path, found ") + n.kindName());
+            return;
+        }
+        v = n.asString();
+        c.checkName(n, NameKind::AudioEvent, v);
     }
 };
 
@@ -119,6 +147,7 @@ inline bool readFloats(const DataNode& n, float* out, size_t minCount, size_t ma
             c.fail(e, std::string("expected a number, found ") + e.kindName());
             return false;
         }
+        if (!checkFieldMagnitude(e, c)) return false;
         out[i] = static_cast<float>(e.asDouble());
     }
     return true;
@@ -147,7 +176,7 @@ template <> struct FieldCodec<Quaternion> {
     static const char* name() { return "rotation"; }
     static void decode(Quaternion& q, const DataNode& n, DecodeContext& c) {
         if (n.isNumber()) {
-            q = Quaternion::Euler(0, 0, static_cast<float>(n.asDouble()));
+            if (checkFieldMagnitude(n, c)) q = Quaternion::Euler(0, 0, static_cast<float>(n.asDouble()));
             return;
         }
         float f[3];

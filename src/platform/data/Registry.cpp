@@ -1,6 +1,9 @@
 #include "platform/data/Registry.h"
+#include "platform/data/JsonReader.h"
 
 #include "platform/scene/Component.h"
+
+#include <climits>
 
 namespace engine {
 
@@ -130,6 +133,14 @@ Component* pickComponentByName(SceneObject& o, const std::string& typeName, cons
     return nullptr;
 }
 
+bool checkFieldMagnitude(const DataNode& n, DecodeContext& c) {
+    double d = n.asDouble();
+    if (d >= -kMaxFieldMagnitude && d <= kMaxFieldMagnitude) return true;
+    c.fail(n, "expected " + JsonReader::range(-kMaxFieldMagnitude, kMaxFieldMagnitude) + ", found " +
+                  JsonReader::shortNumber(d));
+    return false;
+}
+
 namespace detail {
 bool parseHexColor(const std::string& s, Color& out) {
     if (s.size() != 7 && s.size() != 9) return false;
@@ -193,16 +204,20 @@ void decodeBinding(Binding& out, const DataNode& n, DecodeContext& c) {
         DataNode a = n.get("argument");
         switch (op->arg) {
         case ArgKind::Int:
-            if (a.isInteger())
+            // Operations take an int: the argument keeps to its range.
+            if (a.isInteger() && a.asDouble() >= INT_MIN && a.asDouble() <= INT_MAX)
                 out.arg = OpArg::ofInt(a.asInt());
+            else if (a.isInteger())
+                c.fail(a, "expected an integer from " + std::to_string(INT_MIN) + " to " +
+                              std::to_string(INT_MAX));
             else
                 c.fail(a, std::string("expected an integer, found ") + a.kindName());
             break;
         case ArgKind::Float:
-            if (a.isNumber())
-                out.arg = OpArg::ofFloat(a.asDouble());
-            else
+            if (!a.isNumber())
                 c.fail(a, std::string("expected a number, found ") + a.kindName());
+            else if (checkFieldMagnitude(a, c))
+                out.arg = OpArg::ofFloat(a.asDouble());
             break;
         case ArgKind::Bool:
             if (a.isBool())
@@ -211,9 +226,10 @@ void decodeBinding(Binding& out, const DataNode& n, DecodeContext& c) {
                 c.fail(a, std::string("expected a boolean, found ") + a.kindName());
             break;
         case ArgKind::String:
-            if (a.isString())
+            if (a.isString()) {
                 out.arg = OpArg::ofString(a.asString());
-            else
+                if (op->argType == typeid(AudioEventPath)) c.checkName(a, NameKind::AudioEvent, a.asString());
+            } else
                 c.fail(a, std::string("expected a string, found ") + a.kindName());
             break;
         case ArgKind::Object:

@@ -72,6 +72,18 @@ public:
         return *this;
     }
 
+    // A string field that names a resource of `kind` (an animator controller, a timeline, a template): read
+    // as a string, then handed to the name checker.
+    TypeBuilder& field(std::string name, std::string C::*member, NameKind kind) {
+        field(std::move(name), member);
+        info_.fields.back().decode = [member, kind](Component& c, const DataNode& n, DecodeContext& ctx) {
+            std::string& s = static_cast<C&>(c).*member;
+            FieldCodec<std::string>::decode(s, n, ctx);
+            if (n.isString()) ctx.checkName(n, kind, s);
+        };
+        return *this;
+    }
+
     TypeBuilder& op(std::string name, void (C::*fn)()) {
         return add(std::move(name), ArgKind::None, typeid(void),
                    [fn](Component& c, const OpArg&) { (static_cast<C&>(c).*fn)(); });
@@ -95,6 +107,10 @@ public:
     TypeBuilder& op(std::string name, void (C::*fn)(std::string)) {
         return add(std::move(name), ArgKind::String, typeid(std::string),
                    [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(a.s); });
+    }
+    TypeBuilder& op(std::string name, void (C::*fn)(const AudioEventPath&)) {
+        return add(std::move(name), ArgKind::String, typeid(AudioEventPath),
+                   [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(AudioEventPath(a.s)); });
     }
     TypeBuilder& op(std::string name, void (C::*fn)(SceneObject*)) {
         return add(std::move(name), ArgKind::Object, typeid(SceneObject), [fn](Component& c, const OpArg& a) {

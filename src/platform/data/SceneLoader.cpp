@@ -5,6 +5,7 @@
 #include "platform/data/JsonText.h"
 #include "platform/data/Layers.h"
 #include "platform/data/Registry.h"
+#include "platform/data/StrictJson.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -45,7 +46,8 @@ struct PendingRef {
 
 class BuildContext final : public DecodeContext {
 public:
-    BuildContext(const Registry& r, std::vector<std::string>& errors) : registry_(r), errors_(errors) {}
+    BuildContext(const Registry& r, std::vector<std::string>& errors, const SceneLoader::NameCheck* check)
+        : nameCheck(check), registry_(r), errors_(errors) {}
     const Registry& registry() const override { return registry_; }
     void fail(const DataNode& at, std::string reason) override { error(at.path(), reason); }
     void error(const std::string& jsonPath, const std::string& reason) {
@@ -57,6 +59,11 @@ public:
                     std::function<void(SceneObject*, Component*)> set, bool wantsComponent) override {
         refs.push_back({file + ": " + at.path(), std::move(path), std::move(pick), std::move(set),
                         wantsComponent, scope, self});
+    }
+    void checkName(const DataNode& at, NameKind kind, const std::string& name) override {
+        if (!nameCheck || !*nameCheck) return;
+        std::string reason = (*nameCheck)(kind, name);
+        if (!reason.empty()) fail(at, std::move(reason));
     }
 
     std::string file;
@@ -71,11 +78,18 @@ public:
     // A template checked on its own: a path that leaves it may name an object of the scene that uses it,
     // so only the scene's own check can call it dangling.
     bool templateAlone = false;
+    const SceneLoader::NameCheck* nameCheck = nullptr;
+    int depth = 0;
+    bool tooMany = false;
 
 private:
     const Registry& registry_;
     std::vector<std::string>& errors_;
 };
+
+// Far above any real scene; what lies beyond is a mistake or hostile data.
+constexpr size_t kMaxObjects = 20000;
+constexpr int kMaxObjectDepth = 256;
 
 const char* kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position",  "rotation",
                              "scale", "components", "children", "template", "persistent"};
@@ -91,6 +105,8 @@ bool isObjectKey(const std::string& k) {
 struct SceneLoader::Impl {
     Engine& engine;
     std::unordered_map<std::string, std::shared_ptr<const Doc>> cache;
+    NameCheck nameCheck;
+    std::unordered_map<std::string, size_t> objectCounts; // per template, from the cached files
 
     explicit Impl(Engine& e) : engine(e) {}
 
@@ -112,12 +128,13 @@ struct SceneLoader::Impl {
             resolved && resolved->extension() == ".json" &&
             (resourcePath.size() < 5 || resourcePath.compare(resourcePath.size() - 5, 5, ".json") != 0);
         doc->file = addedJson ? resourcePath + ".json" : resourcePath;
-        try {
-            doc->root = json::parse(*text, nullptr, true, true);
-        } catch (const json::parse_error& e) {
-            errors.push_back(resourcePath + ": /: malformed JSON (" + std::string(e.what()) + ")");
+        std::string error;
+        auto root = StrictJson::parse(*text, doc->file, error);
+        if (!root) {
+            errors.push_back(error);
             return nullptr;
         }
+        doc->root = std::move(*root);
         if (useCache) cache[resourcePath] = doc;
         return doc;
     }
@@ -131,6 +148,19 @@ struct SceneLoader::Impl {
             ctx.error(path, "expected an object entry");
             return nullptr;
         }
+        // Templates inside templates can nest deeper than any one file; the cap keeps the stack safe.
+        if (ctx.depth >= kMaxObjectDepth) {
+            ctx.error(path, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            return nullptr;
+        }
+        ++ctx.depth;
+        SceneObject* obj = buildEntry(node, doc, path, parent, scope, ctx);
+        --ctx.depth;
+        return obj;
+    }
+
+    SceneObject* buildEntry(const json& node, const std::shared_ptr<const Doc>& doc, const std::string& path,
+                            Transform* parent, SceneObject* scope, BuildContext& ctx) {
         for (auto it = node.begin(); it != node.end(); ++it)
             if (!isObjectKey(it.key()))
                 ctx.error(path + "/" + JsonText::pointerToken(it.key()), "unknown key \"" + it.key() + "\"");
@@ -155,6 +185,10 @@ struct SceneLoader::Impl {
                     ctx.error(path + "/template", e);
                 return nullptr;
             }
+            // Counted before anything is built: a few small templates that nest each other can ask for
+            // millions of objects.
+            size_t need = templateObjectCount(tpath, *tdoc);
+            if (!roomFor(need, path + "/template", ctx)) return nullptr;
             ctx.templateStack.push_back(tpath);
             obj = build(tdoc->root["object"], tdoc, "/object", parent, nullptr, ctx);
             ctx.templateStack.pop_back();
@@ -170,6 +204,7 @@ struct SceneLoader::Impl {
                 else
                     ctx.error(path + "/name", "expected a string");
             }
+            if (!roomFor(1, path, ctx)) return nullptr;
             obj = engine.world().CreateObject(name, parent, true);
             ctx.created.push_back(obj);
             SceneObject* myScope =
@@ -244,6 +279,7 @@ struct SceneLoader::Impl {
         }
         if (node.contains("scale")) {
             if (node["scale"].is_number()) {
+                if (!checkFieldMagnitude(dn("scale"), ctx)) return;
                 float s = node["scale"].get<float>();
                 t.setLocalScale({s, s, s});
             } else {
@@ -255,15 +291,22 @@ struct SceneLoader::Impl {
         }
     }
 
+    // The array under `key`; null when absent, and after the message when it is not an array.
+    static const json* listAt(const json& node, const char* key, const std::string& lpath,
+                              const char* expected, BuildContext& ctx) {
+        auto it = node.find(key);
+        if (it == node.end()) return nullptr;
+        if (it->is_array()) return &*it;
+        ctx.error(lpath, expected);
+        return nullptr;
+    }
+
     void applyComponents(const json& node, const std::shared_ptr<const Doc>& doc, const std::string& path,
                          SceneObject& obj, SceneObject* scope, BuildContext& ctx, bool merge) {
-        if (!node.contains("components")) return;
-        const json& list = node["components"];
         std::string lpath = path + "/components";
-        if (!list.is_array()) {
-            ctx.error(lpath, "expected an array of components");
-            return;
-        }
+        const json* listed = listAt(node, "components", lpath, "expected an array of components", ctx);
+        if (!listed) return;
+        const json& list = *listed;
         std::unordered_map<const TypeInfo*, int> matched;
         for (size_t i = 0; i < list.size(); ++i) {
             const json& c = list[i];
@@ -322,14 +365,11 @@ struct SceneLoader::Impl {
 
     void applyChildren(const json& node, const std::shared_ptr<const Doc>& doc, const std::string& path,
                        SceneObject& obj, SceneObject* scope, BuildContext& ctx, bool merge) {
-        if (!node.contains("children")) return;
-        const json& list = node["children"];
+        ctx.file = doc->file;
         std::string lpath = path + "/children";
-        if (!list.is_array()) {
-            ctx.file = doc->file;
-            ctx.error(lpath, "expected an array of objects");
-            return;
-        }
+        const json* listed = listAt(node, "children", lpath, "expected an array of objects", ctx);
+        if (!listed) return;
+        const json& list = *listed;
         std::vector<Transform*> original = obj.transform().children();
         std::vector<bool> used(original.size(), false);
         for (size_t i = 0; i < list.size(); ++i) {
@@ -350,6 +390,50 @@ struct SceneLoader::Impl {
             }
             build(c, doc, cpath, &obj.transform(), scope, ctx);
         }
+    }
+
+    // ---- caps ----------------------------------------------------------------------------------------
+
+    bool roomFor(size_t count, const std::string& path, BuildContext& ctx) {
+        if (ctx.created.size() + count <= kMaxObjects) return true;
+        if (!ctx.tooMany) // one message, at the entry that went over
+            ctx.error(path, "more than " + std::to_string(kMaxObjects) + " objects in one scene or instance");
+        ctx.tooMany = true;
+        return false;
+    }
+
+    // The objects an entry makes, templates included, saturating above the cap; a template that contains
+    // itself counts nothing here (building it reports the loop).
+    size_t objectCount(const json& node, std::vector<std::string>& stack, int depth) {
+        if (!node.is_object() || depth > kMaxObjectDepth) return 0; // too deep: building it reports that
+        size_t n = 1;
+        if (auto t = node.find("template"); t != node.end() && t->is_string()) {
+            std::vector<std::string> errs;
+            std::string tpath = t->get<std::string>();
+            auto tdoc = std::find(stack.begin(), stack.end(), tpath) == stack.end()
+                            ? loadTemplate(tpath, errs)
+                            : nullptr;
+            n = tdoc ? templateObjectCount(tpath, *tdoc, stack, depth) : 0;
+        }
+        if (auto c = node.find("children"); c != node.end() && c->is_array())
+            for (const json& child : *c) {
+                n += objectCount(child, stack, depth + 1);
+                if (n > kMaxObjects) break;
+            }
+        return std::min(n, kMaxObjects + 1);
+    }
+    size_t templateObjectCount(const std::string& tpath, const Doc& tdoc, std::vector<std::string>& stack,
+                               int depth) {
+        if (auto it = objectCounts.find(tpath); it != objectCounts.end()) return it->second;
+        stack.push_back(tpath);
+        size_t n = objectCount(tdoc.root["object"], stack, depth);
+        stack.pop_back();
+        // A count cut short by the depth may stay low: building such a template fails on its depth anyway.
+        return objectCounts[tpath] = n;
+    }
+    size_t templateObjectCount(const std::string& tpath, const Doc& tdoc) {
+        std::vector<std::string> stack;
+        return templateObjectCount(tpath, tdoc, stack, 0);
     }
 
     // ---- templates and references -------------------------------------------------------------------
@@ -493,7 +577,7 @@ LoadResult SceneLoader::buildScene(const std::string& sceneName) {
     World& world = impl_->engine.world();
     world.suspendLifecycle();
     auto doc = impl_->parse(file, errors, false);
-    BuildContext ctx(impl_->engine.registry(), errors);
+    BuildContext ctx(impl_->engine.registry(), errors, &impl_->nameCheck);
     ctx.file = file;
     ctx.sceneScoped = true;
     std::vector<SceneObject*> roots;
@@ -539,7 +623,7 @@ SceneObject* SceneLoader::instantiateTemplate(const std::string& resourcePath, T
     World& world = impl_->engine.world();
     auto doc = impl_->loadTemplate(resourcePath, errors);
     SceneObject* obj = nullptr;
-    BuildContext ctx(impl_->engine.registry(), errors);
+    BuildContext ctx(impl_->engine.registry(), errors, &impl_->nameCheck);
     ctx.file = resourcePath;
     world.suspendLifecycle();
     if (doc) {
@@ -563,7 +647,7 @@ SceneObject* SceneLoader::clone(const SceneObject& original, Transform* parent) 
     auto src = std::static_pointer_cast<const Source>(original.source());
     World& world = impl_->engine.world();
     std::vector<std::string> errors;
-    BuildContext ctx(impl_->engine.registry(), errors);
+    BuildContext ctx(impl_->engine.registry(), errors, &impl_->nameCheck);
     world.suspendLifecycle();
     SceneObject* obj = nullptr;
     if (src) {
@@ -613,7 +697,7 @@ bool SceneLoader::validateTemplate(const std::string& resourcePath, std::vector<
     std::vector<std::string> errs;
     World& world = impl_->engine.world();
     auto doc = impl_->loadTemplate(resourcePath, errs);
-    BuildContext ctx(impl_->engine.registry(), errs);
+    BuildContext ctx(impl_->engine.registry(), errs, &impl_->nameCheck);
     ctx.file = resourcePath;
     ctx.templateAlone = true;
     world.suspendLifecycle();
@@ -631,8 +715,13 @@ bool SceneLoader::validateTemplate(const std::string& resourcePath, std::vector<
     return r.ok;
 }
 
+void SceneLoader::setNameCheck(NameCheck check) {
+    impl_->nameCheck = std::move(check);
+}
+
 void SceneLoader::clearCache() {
     impl_->cache.clear();
+    impl_->objectCounts.clear();
 }
 
 } // namespace engine

@@ -4,12 +4,14 @@
 //
 // A template instance ({"template": "Templates/Piece", ...}) builds the template's object, then applies the
 // entry's own values on top: transform values replace, components merge by type, children merge by name.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 
+enum class NameKind;
 class Engine;
 class SceneObject;
 class Transform;
@@ -36,6 +38,11 @@ public:
     bool validateTemplate(const std::string& resourcePath, std::vector<std::string>& errors);
     bool sceneExists(const std::string& sceneName) const;
     static std::string sceneResourcePath(const std::string& sceneName);
+
+    // Checks every name of a NameKind the files give (audio events, controllers, timelines): the result is
+    // the reason a name is bad, empty when it is fine. None is set for a game run.
+    using NameCheck = std::function<std::string(NameKind, const std::string& name)>;
+    void setNameCheck(NameCheck check);
 
     // Forget parsed templates (after an asset edit).
     void clearCache();

@@ -32,6 +32,7 @@ Vector2 along(const std::vector<Vector2>& path, float t) {
 bool GestureTrack::build(const ScriptGesture& gesture, const Resolve& resolve, Vector2 screen,
                          std::string& error) {
     reports_.clear();
+    motions_.clear();
     held_.clear();
     keys_.clear();
     next_ = 0;
@@ -40,13 +41,14 @@ bool GestureTrack::build(const ScriptGesture& gesture, const Resolve& resolve, V
     if (gesture.kind == GestureKind::Multi) {
         for (size_t i = 0; ok && i < gesture.members.size(); ++i) {
             const ScriptGesture& m = gesture.members[i];
-            ok = add(m, m.fingerOr(int(i)), m.delay, resolve, screen, error);
+            ok = add(m, int(i), m.fingerOr(int(i)), m.delay, resolve, screen, error);
         }
     } else {
-        ok = add(gesture, gesture.fingerOr(0), 0, resolve, screen, error);
+        ok = add(gesture, 0, gesture.fingerOr(0), 0, resolve, screen, error);
     }
     if (!ok) {
         reports_.clear();
+        motions_.clear();
         length_ = 0;
         return false;
     }
@@ -57,12 +59,12 @@ bool GestureTrack::build(const ScriptGesture& gesture, const Resolve& resolve, V
     return true;
 }
 
-bool GestureTrack::add(const ScriptGesture& g, int finger, int start, const Resolve& resolve, Vector2 screen,
-                       std::string& error) {
+bool GestureTrack::add(const ScriptGesture& g, int member, int finger, int start, const Resolve& resolve,
+                       Vector2 screen, std::string& error) {
     using K = Report::Kind;
     if (g.kind == GestureKind::Key) {
-        reports_.push_back({start, K::KeyDown, 0, g.key, {}});
-        reports_.push_back({start + g.frames, K::KeyUp, 0, g.key, {}});
+        reports_.push_back({start, K::KeyDown, 0, g.key, {}, member});
+        reports_.push_back({start + g.frames, K::KeyUp, 0, g.key, {}, member});
         return true;
     }
     std::vector<Vector2> pts;
@@ -72,7 +74,7 @@ bool GestureTrack::add(const ScriptGesture& g, int finger, int start, const Reso
         pts.push_back(*v);
     }
     auto report = [&](int frame, K kind, Vector2 pos) {
-        reports_.push_back({start + frame, kind, finger, Key::Escape, pos});
+        reports_.push_back({start + frame, kind, finger, Key::Escape, pos, member});
     };
 
     switch (g.kind) {
@@ -98,7 +100,7 @@ bool GestureTrack::add(const ScriptGesture& g, int finger, int start, const Reso
     case GestureKind::Circle: {
         std::function<Vector2(float)> at;
         if (g.kind == GestureKind::Drag) {
-            at = [&pts](float t) { return along(pts, t); };
+            at = [pts](float t) { return along(pts, t); }; // kept: moves are made later
         } else if (g.kind == GestureKind::Swipe) {
             float side = g.direction.x != 0 ? screen.x : screen.y;
             float len = g.lengthInPixels ? g.length : g.length * side;
@@ -117,8 +119,7 @@ bool GestureTrack::add(const ScriptGesture& g, int finger, int start, const Reso
         int f = 0;
         report(f, K::Down, at(0));
         f += g.holdStart;
-        for (int i = 1; i <= g.frames; ++i)
-            report(f + i, K::Move, at(float(i) / float(g.frames)));
+        motions_.push_back({member, finger, start + f + 1, g.frames, at});
         f += g.frames + g.holdEnd + 1;
         report(f, K::Up, at(1));
         break;
@@ -132,36 +133,50 @@ bool GestureTrack::add(const ScriptGesture& g, int finger, int start, const Reso
 
 void GestureTrack::feed(Input& input, int frame) {
     using K = Report::Kind;
-    while (next_ < reports_.size() && reports_[next_].frame <= frame) {
-        const Report& r = reports_[next_++];
-        auto held =
-            std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.finger == r.finger; });
-        switch (r.kind) {
-        case K::Down:
-            input.fingerDown(r.finger, r.pos);
-            held_.push_back({r.finger, r.pos});
-            break;
-        case K::Move:
-            input.fingerMove(r.finger, r.pos);
-            if (held != held_.end()) held->pos = r.pos;
-            break;
-        case K::Up:
-        case K::Cancel:
-            if (r.kind == K::Up)
-                input.fingerUp(r.finger, r.pos);
-            else
-                input.fingerCancel(r.finger);
-            if (held != held_.end()) held_.erase(held);
-            break;
-        case K::KeyDown:
-            input.keyDown(r.key);
-            keys_.push_back(r.key);
-            break;
-        case K::KeyUp:
-            input.keyUp(r.key);
-            if (auto k = std::find(keys_.begin(), keys_.end(), r.key); k != keys_.end()) keys_.erase(k);
-            break;
+    now_.clear();
+    while (next_ < reports_.size() && reports_[next_].frame <= frame)
+        now_.push_back(reports_[next_++]);
+    for (const Motion& m : motions_)
+        if (frame >= m.first && frame < m.first + m.frames) {
+            int i = frame - m.first + 1;
+            now_.push_back(
+                {frame, K::Move, m.finger, Key::Escape, m.at(float(i) / float(m.frames)), m.member});
         }
+    std::stable_sort(now_.begin(), now_.end(), [](const Report& a, const Report& b) {
+        return a.frame != b.frame ? a.frame < b.frame : a.member < b.member;
+    });
+    for (const Report& r : now_)
+        send(input, r);
+}
+
+void GestureTrack::send(Input& input, const Report& r) {
+    using K = Report::Kind;
+    auto held = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.finger == r.finger; });
+    switch (r.kind) {
+    case K::Down:
+        input.fingerDown(r.finger, r.pos);
+        held_.push_back({r.finger, r.pos});
+        break;
+    case K::Move:
+        input.fingerMove(r.finger, r.pos);
+        if (held != held_.end()) held->pos = r.pos;
+        break;
+    case K::Up:
+    case K::Cancel:
+        if (r.kind == K::Up)
+            input.fingerUp(r.finger, r.pos);
+        else
+            input.fingerCancel(r.finger);
+        if (held != held_.end()) held_.erase(held);
+        break;
+    case K::KeyDown:
+        input.keyDown(r.key);
+        keys_.push_back(r.key);
+        break;
+    case K::KeyUp:
+        input.keyUp(r.key);
+        if (auto k = std::find(keys_.begin(), keys_.end(), r.key); k != keys_.end()) keys_.erase(k);
+        break;
     }
 }
 
@@ -173,6 +188,7 @@ void GestureTrack::release(Input& input) {
     held_.clear();
     keys_.clear();
     next_ = reports_.size();
+    motions_.clear();
 }
 
 } // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // One gesture turned into the raw finger and key reports of each of its frames, with every point already
-// in screen pixels. The script player and the monkey both play gestures through it, and it remembers what
-// it pressed so that an interrupted gesture can still let go.
+// in screen pixels. The moves of drags, swipes and circles are made frame by frame as they are fed, so a
+// long gesture costs no memory up front. The script player and the monkey both play gestures through it, and
+// it remembers what it pressed so that an interrupted gesture can still let go.
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/math/Vector2.h"
@@ -25,6 +26,7 @@ public:
         int finger = 0;
         Key key = Key::Escape;
         Vector2 pos;
+        int member = 0; // of a multi: reports of one frame reach the input in the script's order
     };
 
     GestureTrack() = default;
@@ -38,13 +40,21 @@ public:
     // Lets go of whatever is still pressed, at its last position; the track is then spent.
     void release(Input& input);
     bool pressing() const { return !held_.empty() || !keys_.empty(); }
-    const std::vector<Report>& reports() const { return reports_; }
 
 private:
-    bool add(const ScriptGesture& g, int finger, int start, const Resolve& resolve, Vector2 screen,
-             std::string& error);
+    bool add(const ScriptGesture& g, int member, int finger, int start, const Resolve& resolve,
+             Vector2 screen, std::string& error);
 
-    std::vector<Report> reports_; // ordered by frame
+    void send(Input& input, const Report& r);
+
+    // The even moves of a drag, swipe or circle: move i (1 .. frames) at frame first + i - 1.
+    struct Motion {
+        int member, finger, first, frames;
+        std::function<Vector2(float)> at;
+    };
+    std::vector<Report> reports_; // presses, releases, stroke points and keys, ordered by frame
+    std::vector<Motion> motions_;
+    std::vector<Report> now_; // the reports of the frame being fed
     size_t next_ = 0;
     int length_ = 0;
     struct Held {

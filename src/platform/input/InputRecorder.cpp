@@ -61,6 +61,9 @@ void InputRecorder::observe() {
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
             it->gesture.cancel = t.phase == TouchPhase::Canceled;
             close(it, frame_);
+        } else if (int(it->gesture.points.size()) >= InputScript::kMaxGestureFrames) {
+            // A script gesture lasts an hour at most: a longer press is written as one press an hour.
+            close(it, frame_);
         }
     }
     for (int k = 0; k < int(Key::Count); ++k) {
@@ -78,7 +81,10 @@ void InputRecorder::observe() {
             done_.push_back(std::move(a));
             openKeys_.erase(it);
         };
-        if (in.GetKeyDown(key)) {
+        if (it != openKeys_.end() && frame_ - it->start >= InputScript::kMaxGestureFrames) {
+            closeKey(frame_);
+            openKeys_.push_back({key, frame_ + 1, order_++});
+        } else if (in.GetKeyDown(key)) {
             if (it != openKeys_.end()) closeKey(frame_);
             openKeys_.push_back({key, frame_, order_++});
         } else if (in.GetKeyUp(key) && it != openKeys_.end()) {
@@ -115,11 +121,13 @@ InputScript InputRecorder::script() const {
     script.setSource("recording");
     long long free = 0; // the first frame the next step may start on
     auto waitUntil = [&](long long frame) {
-        if (frame <= free) return;
-        ScriptStep w;
-        w.kind = StepKind::WaitFrames;
-        w.frames = frame - free;
-        script.steps().push_back(std::move(w));
+        // Waits longer than a script may say are written in pieces.
+        for (; frame > free; free += std::min(frame - free, InputScript::kMaxWaitFrames)) {
+            ScriptStep w;
+            w.kind = StepKind::WaitFrames;
+            w.frames = std::min(frame - free, InputScript::kMaxWaitFrames);
+            script.steps().push_back(std::move(w));
+        }
     };
     // Presses that overlap in time (a frame shared counts) play together as one multi.
     for (size_t i = 0; i < all.size();) {

@@ -1,5 +1,7 @@
 #include "platform/input/InputScript.h"
-#include "platform/data/JsonText.h"
+#include "platform/data/DataNode.h"
+#include "platform/data/JsonReader.h"
+#include "platform/data/StrictJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,22 +15,14 @@
 
 namespace engine {
 
-using json = nlohmann::json;
 // Written scripts keep the action first, as people write them.
 using ojson = nlohmann::ordered_json;
 
 namespace {
 
-// Thrown only inside parse() and caught there: a reader deep in a step unwinds to the one place that
-// turns it into the message.
-struct ScriptError {
-    std::string path;
-    std::string reason;
-};
-
-[[noreturn]] void fail(const std::string& path, std::string reason) {
-    throw ScriptError{path, std::move(reason)};
-}
+constexpr int kMaxGestureFrames = InputScript::kMaxGestureFrames;
+constexpr long long kMaxWaitFrames = InputScript::kMaxWaitFrames;
+constexpr double kMaxNumber = InputScript::kMaxNumber;
 
 const std::initializer_list<const char*> kActions = {
     "tap",        "hold",      "drag", "swipe",       "circle",       "stroke",
@@ -37,76 +31,74 @@ const std::initializer_list<const char*> kActions = {
 
 class Reader {
 public:
-    explicit Reader(InputScript& script) : script_(script) {}
+    // `r` stops at the first failure, so every check below may assume the ones before it held.
+    Reader(InputScript& script, JsonReader& r) : script_(script), r_(r) {}
 
-    void read(const json& root) {
-        const json* steps = &root;
-        std::string base;
-        if (root.is_object()) {
-            for (auto& [key, value] : root.items()) {
+    void read(const DataNode& root) {
+        DataNode steps = root;
+        if (root.isObject()) {
+            for (const std::string& key : root.keys()) {
                 if (key == "steps" || key == "description") continue;
                 if (key == "screen") {
-                    readScreen(value, "/screen");
+                    readScreen(root.get(key));
                     continue;
                 }
-                fail("/" + key, "unknown key (a script has \"steps\", \"screen\" and \"description\")");
+                fail(root.get(key), "unknown key (a script has \"steps\", \"screen\" and \"description\")");
             }
-            if (!root.contains("steps")) fail("/", "missing \"steps\"");
-            if (root.contains("description") && !root["description"].is_string())
-                fail("/description",
-                     std::string("expected a string, got ") + JsonText::kindName(root["description"]));
-            steps = &root["steps"];
-            base = "/steps";
-        } else if (!root.is_array()) {
-            fail("/", std::string("expected a list of steps or an object with \"steps\", got ") +
-                          JsonText::kindName(root));
+            if (!root.has("steps")) fail(root, "missing \"steps\"");
+            if (root.has("description") && !root.get("description").isString())
+                fail(root.get("description"), "expected a string" + got(root.get("description")));
+            steps = root.get("steps");
+        } else if (!root.isArray()) {
+            fail(root, "expected a list of steps or an object with \"steps\"" + got(root));
         }
-        if (!steps->is_array())
-            fail(base, std::string("expected a list of steps, got ") + JsonText::kindName(*steps));
-        for (size_t i = 0; i < steps->size(); ++i)
-            script_.steps().push_back(readStep((*steps)[i], base + "/" + std::to_string(i)));
+        if (!steps.isArray()) fail(steps, "expected a list of steps" + got(steps));
+        for (size_t i = 0; i < steps.size(); ++i)
+            script_.steps().push_back(readStep(steps.at(i)));
     }
 
 private:
-    void readScreen(const json& v, const std::string& path) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer() ||
-            v[0].get<long long>() < 1 || v[1].get<long long>() < 1)
-            fail(path, "expected [width, height] in whole pixels above 0");
-        script_.setScreen(v[0].get<int>(), v[1].get<int>());
+    void readScreen(const DataNode& v) {
+        if (!v.isArray() || v.size() != 2 || !v.at(0).isInteger() || !v.at(1).isInteger() ||
+            v.at(0).asInt() < 1 || v.at(1).asInt() < 1 || v.at(0).asInt() > 100000 ||
+            v.at(1).asInt() > 100000)
+            fail(v, "expected [width, height] in whole pixels above 0");
+        script_.setScreen(int(v.at(0).asInt()), int(v.at(1).asInt()));
     }
 
-    // The single action key of a step or gesture; every other key must be one of `allowed`.
-    static std::string actionOf(const json& step, const std::string& path) {
-        if (!step.is_object())
-            fail(path, std::string("expected a step object, got ") + JsonText::kindName(step));
+    static bool isAction(const std::string& key) {
+        return std::find_if(kActions.begin(), kActions.end(), [&](const char* a) { return key == a; }) !=
+               kActions.end();
+    }
+
+    // The single action key of a step or gesture.
+    std::string actionOf(const DataNode& step) {
+        if (!step.isObject()) fail(step, "expected a step object" + got(step));
         std::string action;
-        for (auto& [key, value] : step.items()) {
-            (void)value;
-            if (std::find_if(kActions.begin(), kActions.end(), [&](const char* a) { return key == a; }) ==
-                kActions.end())
-                continue;
+        for (const std::string& key : step.keys()) {
+            if (!isAction(key)) continue;
             if (!action.empty())
-                fail(path, "a step has one action, found \"" + action + "\" and \"" + key + "\"");
+                fail(step, "a step has one action, found \"" + action + "\" and \"" + key + "\"");
             action = key;
         }
         if (action.empty())
-            fail(path, "no action (tap, hold, drag, swipe, circle, stroke, key, multi, wait, "
+            fail(step, "no action (tap, hold, drag, swipe, circle, stroke, key, multi, wait, "
                        "waitFrames, waitEvent, waitScene, waitActive, waitUntil, log, expect...)");
         return action;
     }
 
-    static void allowOnly(const json& step, const std::string& path, const std::string& action,
-                          std::initializer_list<const char*> options) {
-        for (auto& [key, value] : step.items()) {
-            (void)value;
+    // Every key besides the action must be one of `options`.
+    void allowOnly(const DataNode& step, const std::string& action,
+                   std::initializer_list<const char*> options) {
+        for (const std::string& key : step.keys()) {
             if (key == action) continue;
             bool ok = std::find_if(options.begin(), options.end(), [&](const char* o) { return key == o; }) !=
                       options.end();
-            if (!ok) fail(path + "/" + key, "unknown option for " + action);
+            if (!ok) fail(step.get(key), "unknown option for " + action);
         }
     }
 
-    static std::string label(const std::string& action, const json& value) {
+    static std::string label(const std::string& action, const DataNode& value) {
         std::string text = value.dump();
         if (text.size() > 60) {
             size_t cut = 57;
@@ -117,137 +109,128 @@ private:
         return action + " " + text;
     }
 
-    static double number(const json& step, const std::string& path, const char* key, double fallback,
-                         double min, bool minExclusive = false) {
-        if (!step.contains(key)) return fallback;
-        const json& v = step[key];
-        std::string p = path + "/" + key;
-        if (!v.is_number()) fail(p, std::string("expected a number, got ") + JsonText::kindName(v));
-        double d = v.get<double>();
-        if (!std::isfinite(d) || d < min || (minExclusive && d == min)) {
-            char bound[32];
-            std::snprintf(bound, sizeof bound, "%g", min);
-            fail(p, std::string("expected a number ") + (minExclusive ? "above " : "of at least ") + bound);
-        }
+    double number(const DataNode& step, const char* key, double fallback, double min,
+                  bool minExclusive = false, double max = kMaxNumber) {
+        if (!step.has(key)) return fallback;
+        DataNode v = step.get(key);
+        if (!v.isNumber()) fail(v, "expected a number" + got(v));
+        double d = v.asDouble();
+        if (!std::isfinite(d) || d < min || (minExclusive && d == min))
+            fail(v, std::string("expected a number ") + (minExclusive ? "above " : "of at least ") +
+                        JsonReader::shortNumber(min));
+        if (d > max) fail(v, "expected a number of at most " + JsonReader::shortNumber(max));
         return d;
     }
 
-    static long long integer(const json& step, const std::string& path, const char* key, long long fallback,
-                             long long min) {
-        if (!step.contains(key)) return fallback;
-        const json& v = step[key];
-        std::string p = path + "/" + key;
-        if (!v.is_number_integer())
-            fail(p, std::string("expected a whole number, got ") + JsonText::kindName(v));
-        long long n = v.get<long long>();
-        if (n < min) fail(p, "expected a whole number of at least " + std::to_string(min));
-        if (n > 100000000) fail(p, "too large");
-        return n;
+    long long integer(const DataNode& step, const char* key, long long fallback, long long min,
+                      long long max = kMaxWaitFrames) {
+        if (!step.has(key)) return fallback;
+        DataNode v = step.get(key);
+        if (!v.isInteger()) fail(v, "expected a whole number" + got(v));
+        // Checked as a double first: a number above the range of long long only fits an unsigned.
+        if (v.asDouble() > double(max) || v.asInt() > max)
+            fail(v, "expected a whole number of at most " + std::to_string(max));
+        if (v.asInt() < min) fail(v, "expected a whole number of at least " + std::to_string(min));
+        return v.asInt();
     }
 
-    static std::string text(const json& v, const std::string& path) {
-        if (!v.is_string()) fail(path, std::string("expected a string, got ") + JsonText::kindName(v));
-        std::string s = v.get<std::string>();
-        if (s.empty()) fail(path, "expected a non-empty string");
-        return s;
+    std::string text(const DataNode& v) {
+        if (!v.isString()) fail(v, "expected a string" + got(v));
+        if (v.asString().empty()) fail(v, "expected a non-empty string");
+        return v.asString();
     }
 
-    static Vector2 pair(const json& v, const std::string& path, const char* what) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            fail(path, std::string("expected ") + what);
-        double x = v[0].get<double>(), y = v[1].get<double>();
-        if (!std::isfinite(x) || !std::isfinite(y)) fail(path, "expected finite numbers");
+    Vector2 pair(const DataNode& v, const char* what) {
+        if (!v.isArray() || v.size() != 2 || !v.at(0).isNumber() || !v.at(1).isNumber())
+            fail(v, std::string("expected ") + what);
+        double x = v.at(0).asDouble(), y = v.at(1).asDouble();
+        if (!(std::fabs(x) <= kMaxNumber && std::fabs(y) <= kMaxNumber))
+            fail(v, "expected numbers from -1e+06 to 1e+06");
         return {float(x), float(y)};
     }
 
-    static ScriptPoint point(const json& v, const std::string& path) {
+    ScriptPoint point(const DataNode& v) {
         static const char* kPoint =
             "a point: [x, y] in pixels, {\"frac\": [fx, fy]} or {\"object\": \"Path\"}";
         ScriptPoint p;
-        if (v.is_array()) {
-            p.value = pair(v, path, kPoint);
+        if (v.isArray()) {
+            p.value = pair(v, kPoint);
             return p;
         }
-        if (!v.is_object()) fail(path, std::string("expected ") + kPoint + ", got " + JsonText::kindName(v));
-        if (v.contains("frac")) {
-            for (auto& el : v.items())
-                if (el.key() != "frac") fail(path + "/" + el.key(), "unknown key in a screen-fraction point");
+        if (!v.isObject()) fail(v, std::string("expected ") + kPoint + got(v));
+        if (v.has("frac")) {
+            for (const std::string& key : v.keys())
+                if (key != "frac") fail(v.get(key), "unknown key in a screen-fraction point");
             p.kind = ScriptPoint::Kind::Fraction;
-            p.value = pair(v["frac"], path + "/frac", "[fx, fy], fractions of the screen");
+            p.value = pair(v.get("frac"), "[fx, fy], fractions of the screen");
             return p;
         }
-        if (v.contains("object")) {
-            for (auto& el : v.items())
-                if (el.key() != "object" && el.key() != "offset")
-                    fail(path + "/" + el.key(),
-                         "unknown key in an object point (it has \"object\" and \"offset\")");
+        if (v.has("object")) {
+            for (const std::string& key : v.keys())
+                if (key != "object" && key != "offset")
+                    fail(v.get(key), "unknown key in an object point (it has \"object\" and \"offset\")");
             p.kind = ScriptPoint::Kind::Object;
-            p.object = text(v["object"], path + "/object");
-            if (v.contains("offset")) p.value = pair(v["offset"], path + "/offset", "[dx, dy] in pixels");
+            p.object = text(v.get("object"));
+            if (v.has("offset")) p.value = pair(v.get("offset"), "[dx, dy] in pixels");
             return p;
         }
-        fail(path, std::string("expected ") + kPoint);
+        fail(v, std::string("expected ") + kPoint);
     }
 
     // Seconds under `secondsKey`, or whole frames under "frames"; never both.
-    static int duration(const json& step, const std::string& path, const char* secondsKey,
-                        double fallbackSeconds, int minFrames) {
-        if (step.contains("frames") && step.contains(secondsKey))
-            fail(path, std::string("give \"frames\" or \"") + secondsKey + "\", not both");
-        if (step.contains("frames")) return int(integer(step, path, "frames", 0, minFrames));
-        double s = number(step, path, secondsKey, fallbackSeconds, 0);
+    int duration(const DataNode& step, const char* secondsKey, double fallbackSeconds, int minFrames) {
+        if (step.has("frames") && step.has(secondsKey))
+            fail(step, std::string("give \"frames\" or \"") + secondsKey + "\", not both");
+        if (step.has("frames")) return int(integer(step, "frames", 0, minFrames, kMaxGestureFrames));
+        double s = number(step, secondsKey, fallbackSeconds, 0, false,
+                          double(kMaxGestureFrames) / kScriptFramesPerSecond);
         return int(std::max<long long>(minFrames, InputScript::secondsToFrames(s)));
     }
 
-    static void common(ScriptGesture& g, const json& step, const std::string& path, bool inMulti) {
-        if (step.contains("delay")) {
-            if (!inMulti) fail(path + "/delay", "\"delay\" is for the fingers of a multi; use a wait step");
-            g.delay = int(integer(step, path, "delay", 0, 0));
+    void common(ScriptGesture& g, const DataNode& step, bool inMulti) {
+        if (step.has("delay")) {
+            if (!inMulti) fail(step.get("delay"), "\"delay\" is for the fingers of a multi; use a wait step");
+            g.delay = int(integer(step, "delay", 0, 0, kMaxWaitFrames));
         }
-        g.finger = int(integer(step, path, "finger", -1, 0));
-        g.holdStart = int(integer(step, path, "holdStart", 0, 0));
-        g.holdEnd = int(integer(step, path, "holdEnd", 0, 0));
+        g.finger = int(integer(step, "finger", -1, 0));
+        g.holdStart = int(integer(step, "holdStart", 0, 0, kMaxGestureFrames));
+        g.holdEnd = int(integer(step, "holdEnd", 0, 0, kMaxGestureFrames));
     }
 
-    ScriptGesture gesture(const json& step, const std::string& path, const std::string& action,
-                          bool inMulti) {
+    ScriptGesture gesture(const DataNode& step, const std::string& action, bool inMulti) {
         ScriptGesture g;
-        const json& v = step[action];
-        const std::string vp = path + "/" + action;
+        const DataNode v = step.get(action);
         if (action == "tap" || action == "hold") {
-            allowOnly(step, path, action, {"frames", "seconds", "finger", "delay"});
+            allowOnly(step, action, {"frames", "seconds", "finger", "delay"});
             g.kind = action == "tap" ? GestureKind::Tap : GestureKind::Hold;
-            g.points.push_back(point(v, vp));
+            g.points.push_back(point(v));
             if (action == "tap") {
-                if (step.contains("seconds")) fail(path + "/seconds", "a tap is timed in \"frames\"");
-                g.frames = int(integer(step, path, "frames", 2, 1));
+                if (step.has("seconds")) fail(step.get("seconds"), "a tap is timed in \"frames\"");
+                g.frames = int(integer(step, "frames", 2, 1, kMaxGestureFrames));
             } else {
-                g.frames = duration(step, path, "seconds", 1.0, 1);
+                g.frames = duration(step, "seconds", 1.0, 1);
             }
-            common(g, step, path, inMulti);
         } else if (action == "drag") {
-            allowOnly(step, path, action,
-                      {"to", "duration", "frames", "holdStart", "holdEnd", "finger", "delay"});
+            allowOnly(step, action, {"to", "duration", "frames", "holdStart", "holdEnd", "finger", "delay"});
             g.kind = GestureKind::Drag;
-            bool isPath = v.is_array() && !v.empty() && !v[0].is_number();
+            bool isPath = v.isArray() && v.size() > 0 && !v.at(0).isNumber();
             if (isPath) {
-                if (step.contains("to")) fail(path + "/to", "a drag along a path has no \"to\"");
-                if (v.size() < 2) fail(vp, "a drag path needs two points or more");
+                if (step.has("to")) fail(step.get("to"), "a drag along a path has no \"to\"");
+                if (v.size() < 2) fail(v, "a drag path needs two points or more");
                 for (size_t i = 0; i < v.size(); ++i)
-                    g.points.push_back(point(v[i], vp + "/" + std::to_string(i)));
+                    g.points.push_back(point(v.at(i)));
             } else {
-                g.points.push_back(point(v, vp));
-                if (!step.contains("to")) fail(path, "a drag from a point needs \"to\"");
-                g.points.push_back(point(step["to"], path + "/to"));
+                g.points.push_back(point(v));
+                if (!step.has("to")) fail(step, "a drag from a point needs \"to\"");
+                g.points.push_back(point(step.get("to")));
             }
-            g.frames = duration(step, path, "duration", 0.5, 1);
-            common(g, step, path, inMulti);
+            g.frames = duration(step, "duration", 0.5, 1);
         } else if (action == "swipe") {
             allowOnly(
-                step, path, action,
+                step, action,
                 {"at", "length", "pixels", "duration", "frames", "holdStart", "holdEnd", "finger", "delay"});
             g.kind = GestureKind::Swipe;
-            std::string dir = text(v, vp);
+            std::string dir = text(v);
             if (dir == "up")
                 g.direction = {0, 1};
             else if (dir == "down")
@@ -257,143 +240,156 @@ private:
             else if (dir == "right")
                 g.direction = {1, 0};
             else
-                fail(vp, "expected \"up\", \"down\", \"left\" or \"right\"");
-            if (step.contains("at"))
-                g.points.push_back(point(step["at"], path + "/at"));
+                fail(v, "expected \"up\", \"down\", \"left\" or \"right\"");
+            if (step.has("at"))
+                g.points.push_back(point(step.get("at")));
             else
                 g.points.push_back(ScriptPoint{ScriptPoint::Kind::Fraction, {0.5f, 0.5f}, {}});
-            if (step.contains("length") && step.contains("pixels"))
-                fail(path, "give \"length\" (a fraction of the screen) or \"pixels\", not both");
-            if (step.contains("pixels")) {
-                g.length = float(number(step, path, "pixels", 0, 0, true));
+            if (step.has("length") && step.has("pixels"))
+                fail(step, "give \"length\" (a fraction of the screen) or \"pixels\", not both");
+            if (step.has("pixels")) {
+                g.length = float(number(step, "pixels", 0, 0, true));
                 g.lengthInPixels = true;
             } else {
-                g.length = float(number(step, path, "length", 0.25, 0, true));
+                g.length = float(number(step, "length", 0.25, 0, true));
             }
-            g.frames = duration(step, path, "duration", 0.2, 1);
-            common(g, step, path, inMulti);
+            g.frames = duration(step, "duration", 0.2, 1);
         } else if (action == "circle") {
-            allowOnly(step, path, action,
+            allowOnly(step, action,
                       {"radius", "radiusFrac", "turns", "direction", "startAngle", "duration", "frames",
                        "holdStart", "holdEnd", "finger", "delay"});
             g.kind = GestureKind::Circle;
-            g.points.push_back(point(v, vp));
-            if (step.contains("radius") && step.contains("radiusFrac"))
-                fail(path, "give \"radius\" (pixels) or \"radiusFrac\", not both");
-            if (step.contains("radiusFrac")) {
-                g.radius = float(number(step, path, "radiusFrac", 0, 0, true));
+            g.points.push_back(point(v));
+            if (step.has("radius") && step.has("radiusFrac"))
+                fail(step, "give \"radius\" (pixels) or \"radiusFrac\", not both");
+            if (step.has("radiusFrac")) {
+                g.radius = float(number(step, "radiusFrac", 0, 0, true));
                 g.radiusInPixels = false;
             } else {
-                g.radius = float(number(step, path, "radius", 100, 0, true));
+                g.radius = float(number(step, "radius", 100, 0, true));
             }
-            g.turns = float(number(step, path, "turns", 1, 0, true));
-            g.startAngle = float(number(step, path, "startAngle", 0, -1e6));
-            if (step.contains("direction")) {
-                std::string d = text(step["direction"], path + "/direction");
+            g.turns = float(number(step, "turns", 1, 0, true, 1000));
+            g.startAngle = float(number(step, "startAngle", 0, -1e6));
+            if (step.has("direction")) {
+                std::string d = text(step.get("direction"));
                 if (d == "cw")
                     g.clockwise = true;
                 else if (d != "ccw")
-                    fail(path + "/direction", "expected \"cw\" or \"ccw\"");
+                    fail(step.get("direction"), "expected \"cw\" or \"ccw\"");
             }
-            g.frames = duration(step, path, "duration", 1.0, 1);
-            common(g, step, path, inMulti);
+            g.frames = duration(step, "duration", 1.0, 1);
         } else if (action == "stroke") {
-            allowOnly(step, path, action, {"cancel", "finger", "delay"});
+            allowOnly(step, action, {"cancel", "finger", "delay"});
             g.kind = GestureKind::Stroke;
-            if (!v.is_array() || v.size() < 2)
-                fail(vp, "expected a list of two points or more, one per frame from press to release");
+            if (!v.isArray() || v.size() < 2 || v.size() > size_t(kMaxGestureFrames))
+                fail(v, "expected a list of two points or more, one per frame from press to release");
             for (size_t i = 0; i < v.size(); ++i)
-                g.points.push_back(point(v[i], vp + "/" + std::to_string(i)));
-            if (step.contains("cancel")) {
-                if (!step["cancel"].is_boolean()) fail(path + "/cancel", "expected true or false");
-                g.cancel = step["cancel"].get<bool>();
+                g.points.push_back(point(v.at(i)));
+            if (step.has("cancel")) {
+                if (!step.get("cancel").isBool()) fail(step.get("cancel"), "expected true or false");
+                g.cancel = step.get("cancel").asBool();
             }
-            common(g, step, path, inMulti);
         } else if (action == "key") {
-            allowOnly(step, path, action, {"frames", "delay"});
+            allowOnly(step, action, {"frames", "delay"});
             g.kind = GestureKind::Key;
-            auto k = InputScript::keyFromName(text(v, vp));
-            if (!k) fail(vp, "unknown key (escape, space, return, f1, left, right, up, down)");
+            auto k = InputScript::keyFromName(text(v));
+            if (!k) fail(v, "unknown key (escape, space, return, f1, left, right, up, down)");
             g.key = *k;
-            g.frames = int(integer(step, path, "frames", 1, 1));
-            common(g, step, path, inMulti);
+            g.frames = int(integer(step, "frames", 1, 1, kMaxGestureFrames));
         } else if (action == "multi") {
-            if (inMulti) fail(vp, "a multi cannot hold another multi");
-            allowOnly(step, path, action, {});
+            if (inMulti) fail(v, "a multi cannot hold another multi");
+            allowOnly(step, action, {});
             g.kind = GestureKind::Multi;
-            if (!v.is_array() || v.empty()) fail(vp, "expected a list of gestures, one per finger");
-            int index = 0;
-            for (size_t i = 0; i < v.size(); ++i) {
-                std::string mp = vp + "/" + std::to_string(i);
-                std::string a = actionOf(v[i], mp);
-                if (a == "multi" || a.rfind("wait", 0) == 0 || a == "log" || a.rfind("expect", 0) == 0)
-                    fail(mp,
-                         "a multi holds gestures (tap, hold, drag, swipe, circle, stroke, key), not " + a);
-                ScriptGesture m = gesture(v[i], mp, a, true);
-                if (m.kind != GestureKind::Key && m.finger < 0) m.finger = index;
-                if (m.kind != GestureKind::Key) ++index;
-                g.members.push_back(std::move(m));
-            }
-            // The same finger twice must not overlap: a press in the frame of its own release is lost.
-            for (size_t i = 0; i < g.members.size(); ++i)
-                for (size_t j = i + 1; j < g.members.size(); ++j) {
-                    const auto &a = g.members[i], &b = g.members[j];
-                    if (a.kind == GestureKind::Key || b.kind == GestureKind::Key || a.finger != b.finger)
-                        continue;
-                    int aEnd = a.delay + a.span() - 1, bEnd = b.delay + b.span() - 1;
-                    if (!(b.delay > aEnd || a.delay > bEnd))
-                        fail(vp + "/" + std::to_string(j),
-                             "finger " + std::to_string(b.finger) + " is already down at that time");
-                }
+            readMembers(g, v);
+            return g;
         }
+        common(g, step, inMulti);
         return g;
     }
 
-    ScriptStep readStep(const json& step, const std::string& path) {
-        std::string action = actionOf(step, path);
-        const json& v = step[action];
-        const std::string vp = path + "/" + action;
+    void readMembers(ScriptGesture& g, const DataNode& v) {
+        if (!v.isArray() || v.size() == 0) fail(v, "expected a list of gestures, one per finger");
+        int index = 0;
+        for (size_t i = 0; i < v.size(); ++i) {
+            std::string a = actionOf(v.at(i));
+            if (a == "multi" || a.rfind("wait", 0) == 0 || a == "log" || a.rfind("expect", 0) == 0)
+                fail(v.at(i),
+                     "a multi holds gestures (tap, hold, drag, swipe, circle, stroke, key), not " + a);
+            ScriptGesture m = gesture(v.at(i), a, true);
+            if (m.kind != GestureKind::Key && m.finger < 0) m.finger = index;
+            if (m.kind != GestureKind::Key) ++index;
+            g.members.push_back(std::move(m));
+        }
+        // The same finger twice must not overlap: a press in the frame of its own release is lost. Sorted
+        // by finger and start, only neighbours need comparing, however long a recorded multi is.
+        std::vector<size_t> order;
+        for (size_t i = 0; i < g.members.size(); ++i)
+            if (g.members[i].kind != GestureKind::Key) order.push_back(i);
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            const auto &x = g.members[a], &y = g.members[b];
+            return x.finger != y.finger ? x.finger < y.finger
+                   : x.delay != y.delay ? x.delay < y.delay
+                                        : a < b;
+        });
+        for (size_t k = 1; k < order.size(); ++k) {
+            const auto &a = g.members[order[k - 1]], &b = g.members[order[k]];
+            if (a.finger == b.finger && b.delay <= a.delay + a.span() - 1)
+                fail(v.at(std::max(order[k - 1], order[k])),
+                     "finger " + std::to_string(b.finger) + " is already down at that time");
+        }
+    }
+
+    ScriptStep readStep(const DataNode& step) {
+        std::string action = actionOf(step);
+        const DataNode v = step.get(action);
         ScriptStep s;
         s.label = label(action, v);
         if (action == "wait") {
-            allowOnly(step, path, action, {});
-            if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0)
-                fail(vp, "expected seconds, a number of at least 0");
+            allowOnly(step, action, {});
+            if (!v.isNumber() || !std::isfinite(v.asDouble()) || v.asDouble() < 0)
+                fail(v, "expected seconds, a number of at least 0");
             s.kind = StepKind::WaitFrames;
-            s.frames = InputScript::secondsToFrames(v.get<double>());
+            s.frames = InputScript::secondsToFrames(v.asDouble());
         } else if (action == "waitFrames") {
-            allowOnly(step, path, action, {});
+            allowOnly(step, action, {});
             s.kind = StepKind::WaitFrames;
-            s.frames = integer(step, path, "waitFrames", 0, 0);
+            s.frames = integer(step, "waitFrames", 0, 0);
         } else if (action == "waitEvent" || action == "waitScene" || action == "waitActive" ||
                    action == "waitUntil") {
-            allowOnly(step, path, action, {"timeout"});
+            allowOnly(step, action, {"timeout"});
             s.kind = action == "waitEvent"    ? StepKind::WaitEvent
                      : action == "waitScene"  ? StepKind::WaitScene
                      : action == "waitActive" ? StepKind::WaitActive
                                               : StepKind::WaitUntil;
-            s.name = text(v, vp);
-            double t = number(step, path, "timeout", InputScript::kDefaultTimeoutSeconds, 0, true);
+            s.name = text(v);
+            double t = number(step, "timeout", InputScript::kDefaultTimeoutSeconds, 0, true);
             s.timeoutFrames = std::max<long long>(1, InputScript::secondsToFrames(t));
         } else if (action == "log") {
-            allowOnly(step, path, action, {});
+            allowOnly(step, action, {});
             s.kind = StepKind::Log;
-            if (!v.is_string()) fail(vp, std::string("expected a string, got ") + JsonText::kindName(v));
-            s.name = v.get<std::string>();
+            if (!v.isString()) fail(v, "expected a string" + got(v));
+            s.name = v.asString();
         } else if (action == "expectScene" || action == "expectActive" || action == "expectTrue") {
-            allowOnly(step, path, action, {});
+            allowOnly(step, action, {});
             s.kind = action == "expectScene"    ? StepKind::ExpectScene
                      : action == "expectActive" ? StepKind::ExpectActive
                                                 : StepKind::ExpectTrue;
-            s.name = text(v, vp);
+            s.name = text(v);
         } else {
             s.kind = StepKind::Gesture;
-            s.gesture = gesture(step, path, action, false);
+            s.gesture = gesture(step, action, false);
         }
         return s;
     }
 
+    [[noreturn]] void fail(const DataNode& at, const std::string& reason) {
+        r_.fail(at, reason);
+        throw JsonReader::Stop{}; // not reached: the reader stops at its first failure
+    }
+    static std::string got(const DataNode& v) { return ", got " + v.kindName(); }
+
     InputScript& script_;
+    JsonReader& r_;
 };
 
 // The shortest decimal that reads back as the same float, so recorded points print as 412.5, not
@@ -563,41 +559,21 @@ std::optional<Key> InputScript::keyFromName(std::string_view name) {
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open file";
-        return std::nullopt;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path, error);
+    std::string text;
+    if (!StrictJson::readFile(path, text, error)) return std::nullopt;
+    return parse(text, path, error);
 }
 
 std::optional<InputScript> InputScript::parse(std::string_view text, const std::string& source,
                                               std::string& error) {
-    json root =
-        json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-    if (root.is_discarded()) {
-        // Parse again with exceptions only to learn where it stopped; nothing leaves this function.
-        try {
-            json probe = json::parse(text.begin(), text.end(), nullptr, true, true);
-            (void)probe;
-            error = source + ": /: invalid JSON";
-        } catch (const json::parse_error& e) {
-            const std::string where = JsonText::position(text, e.byte);
-            error = source + ": /: invalid JSON at " + where;
-        }
-        return std::nullopt;
-    }
+    auto doc = StrictJson::parse(text, source, error);
+    if (!doc) return std::nullopt;
     InputScript script;
     script.source_ = source;
-    try {
-        Reader(script).read(root);
-    } catch (const ScriptError& e) {
-        error = source + ": " + (e.path.empty() ? "/" : e.path) + ": " + e.reason;
-        return std::nullopt;
-    } catch (const std::exception& e) {
-        error = source + ": /: " + e.what();
+    std::vector<std::string> errors;
+    JsonReader r(source, errors, JsonReader::Mode::FirstError);
+    if (!r.run([&] { Reader(script, r).read(DataNode(doc.get(), "")); })) {
+        error = errors.front();
         return std::nullopt;
     }
     return script;

@@ -79,6 +79,11 @@ struct ScriptStep {
 class InputScript {
 public:
     static constexpr double kDefaultTimeoutSeconds = 30.0;
+    // Beyond these a script is a mistake: an hour-long gesture, a wait of about five weeks in frames
+    // (longer waits in seconds mean "forever"), a point or length past a million pixels.
+    static constexpr int kMaxGestureFrames = 3600 * kScriptFramesPerSecond;
+    static constexpr long long kMaxWaitFrames = 100000000;
+    static constexpr double kMaxNumber = 1e6;
 
     InputScript() = default;
     // Reads a file; on failure returns nothing and sets `error` to "FILE: /json/path: reason".

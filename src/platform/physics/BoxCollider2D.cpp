@@ -11,7 +11,9 @@ VELUN_REGISTER_TYPE(BoxCollider2D, Collider2D) {
 bool BoxCollider2D::describe(ColliderShape& out) const {
     Vector2 h = size * 0.5f;
     out.circle = false;
-    out.pieces.assign(1, {offset + Vector2(-h.x, -h.y), offset + Vector2(h.x, -h.y),
+    // Written in place: the caller's storage is reused from one sync to the next.
+    out.pieces.resize(1);
+    out.pieces[0].assign({offset + Vector2(-h.x, -h.y), offset + Vector2(h.x, -h.y),
                           offset + Vector2(h.x, h.y), offset + Vector2(-h.x, h.y)});
     return true;
 }

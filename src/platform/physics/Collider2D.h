@@ -46,6 +46,7 @@ private:
     friend class Physics2D;
     physics_detail::ColliderSlot* slot_ = nullptr;
     unsigned serial_ = 0;
+    bool outOfRangeReported_ = false; // a value too wild for the physics world is logged once
 };
 
 } // namespace engine

@@ -33,6 +33,7 @@ public:
 private:
     friend class Physics2D;
     physics_detail::JointSlot* slot_ = nullptr;
+    bool outOfRangeReported_ = false; // a value too wild for the physics world is logged once
 };
 
 } // namespace engine

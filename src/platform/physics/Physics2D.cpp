@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/HingeJoint2D.h"
@@ -15,8 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
+#include <deque>
 
 namespace engine {
 
@@ -37,6 +37,22 @@ constexpr float kDegToRad = 0.017453292519943295f;
 // give them a mass.
 constexpr float kMinExtent = 0.5f * b2_linearSlop;
 constexpr float kMinArea = 1e-5f;
+// Box2D asserts on values that are not finite and loses all precision far from the origin: positions,
+// anchors and shape corners beyond a thousand kilometres, and speeds, forces, masses or damping beyond a
+// billion, never reach it.
+constexpr float kMaxCoordinate = 1.0e6f;
+constexpr float kMaxMagnitude = 1.0e9f;
+
+// False for NaN and the infinities as well.
+bool within(float v, float limit) {
+    return std::fabs(v) <= limit;
+}
+bool within(Vector2 v, float limit) {
+    return within(v.x, limit) && within(v.y, limit);
+}
+bool finite(Quaternion q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 // A 2D affine map [a c tx; b d ty].
 struct Affine2 {
@@ -81,6 +97,9 @@ float zAngle(Quaternion q) {
 struct Pose2 {
     float x = 0, y = 0, angle = 0;
     bool operator==(const Pose2&) const = default;
+    bool valid() const {
+        return within(x, kMaxCoordinate) && within(y, kMaxCoordinate) && std::isfinite(angle);
+    }
 };
 
 Pose2 readPose(const Transform& t, float* z = nullptr) {
@@ -115,18 +134,6 @@ bool inMask(int layer, int mask) {
     return layer >= 0 && layer < 32 && (static_cast<uint32_t>(mask) >> layer) & 1u;
 }
 
-// Calls f on every live component of an object; a list of handles first, since a call may add or remove
-// components.
-template <class F> void sendToObject(SceneObject& o, F&& f) {
-    if (o.destroyPending()) return;
-    std::vector<Ref<Component>> list;
-    list.reserve(o.components().size());
-    for (auto& c : o.components())
-        list.emplace_back(c.get());
-    for (auto& r : list)
-        if (Component* c = r.get(); c && !c->destroyPending()) f(*c);
-}
-
 } // namespace
 
 namespace physics_detail {
@@ -134,7 +141,8 @@ namespace physics_detail {
 struct BodySlot {
     Rigidbody2D* rb = nullptr;
     b2Body* body = nullptr;
-    Pose2 transformPose; // the transform as last read or written
+    Pose2 transformPose;   // the transform as last read or written (the last good one)
+    bool poseGood = false; // false until the transform gives a pose in range; the body is disabled till then
     b2Vec2 bodyPos{0, 0};
     float bodyAngle = 0; // the body as last set or read
     Vector2 velocityWritten;
@@ -158,8 +166,10 @@ struct ColliderSlot {
     std::vector<b2Fixture*> fixtures;
     std::vector<float> key; // what the fixtures were built from
     bool keyValid = false;
-    Pose2 transformPose;
+    Pose2 transformPose; // the last good pose read
     float z = 0;
+    Affine2 frame;           // local space to the body's frame, at the last good pose
+    bool frameValid = false; // false until a good pose was read: no fixture is built before
     int layer = 0;
     bool trigger = false;
 };
@@ -172,6 +182,7 @@ struct JointSlot {
     b2Body* builtB = nullptr;
     Vector2 builtAnchor, builtConnectedAnchor;
     bool builtCollide = false;
+    bool refused = false; // the values it was last given were out of range
 };
 
 } // namespace physics_detail
@@ -190,7 +201,9 @@ struct CollisionEvent {
 };
 
 struct TriggerPair {
+    uint64_t key = 0;
     Ref<Collider2D> a, b; // a has the lower serial
+    bool seen = false;    // found again by the current pass
 };
 
 struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListener {
@@ -204,13 +217,29 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
     uint32_t ignore[32] = {};
     bool structureDirty = false;
     bool immediate = false;
-    std::vector<CollisionEvent> pendingCollisions, immediateCollisions;
+    std::vector<CollisionEvent> pendingCollisions, immediateCollisions, delivering;
+    std::vector<char> droppedScratch;
     std::map<uint64_t, int> touching; // solid fixture contacts per collider pair
-    std::map<uint64_t, TriggerPair> triggerPairs;
+    // Pairs in touch, by key; kept between steps so that a steady step allocates nothing.
+    std::vector<TriggerPair> triggerPairs;
+    std::vector<TriggerPair> enteredScratch, exitScratch;
+    std::vector<uint64_t> stayScratch;
     TriggerVolumes3D volumes;
     std::vector<b2Fixture*> scratch;
     std::vector<float> keyScratch;
+    std::vector<Rigidbody2D*> bodyScratch;
     ColliderShape shapeScratch;
+    // One list of receivers per nesting level of calls (a callback may cause more calls); a deque keeps the
+    // outer lists in place while inner ones are added.
+    std::deque<std::vector<Ref<Component>>> sendLists;
+    size_t sendDepth = 0;
+    // Keeping up with the transforms: the pose counter at the last sync, the frame of the last field check,
+    // and colliders enabled since the last sync, built on their own before a query.
+    uint64_t seenGeneration = 0;
+    bool synced = false;
+    long long fieldCheckFrame = -1;
+    std::vector<ColliderSlot*> fresh;
+    Physics2D::SyncStats stats;
 
     Impl(Engine& e, Physics2D& s) : engine(e), self(s) {
         world.SetContactListener(this);
@@ -224,8 +253,43 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
     // The body of a registered Rigidbody2D, made now if the world has not seen it yet.
     b2Body* liveBody(Rigidbody2D& rb) {
         if (!rb.slot_) return nullptr;
-        if (!rb.slot_->body) sync();
+        if (!rb.slot_->body) sync(false);
         return rb.slot_ ? rb.slot_->body : nullptr;
+    }
+
+    // A value too wild for Box2D is named once per component; the caller leaves it out.
+    void report(bool& reported, const Component& c, const char* what) {
+        if (reported) return;
+        reported = true;
+        engine.log().warn("Physics2D: " + c.name() + ": " + what);
+    }
+    float bodyValue(Rigidbody2D& rb, float v, float lo, float hi, float fallback) {
+        if (v >= lo && v <= hi) return v;
+        report(rb.outOfRangeReported_, rb, "mass, drag or gravity scale out of range; its default is used");
+        return fallback;
+    }
+
+    // Calls f on every live component of an object; a list of handles first, since a call may add or remove
+    // components.
+    template <class F> void sendToObject(SceneObject& o, F&& f) {
+        if (o.destroyPending()) return;
+        if (sendDepth == sendLists.size()) sendLists.emplace_back();
+        std::vector<Ref<Component>>& list = sendLists[sendDepth];
+        list.clear();
+        for (auto& c : o.components())
+            list.emplace_back(c.get());
+        struct Level {
+            size_t& depth;
+            explicit Level(size_t& d) : depth(d) { ++depth; }
+            ~Level() { --depth; }
+        } level(sendDepth);
+        for (auto& r : list)
+            if (Component* c = r.get(); c && !c->destroyPending()) f(*c);
+    }
+
+    // A collider the queries can meet: it has fixtures on a body that is in the world.
+    static bool queryable(const ColliderSlot& s) {
+        return !s.fixtures.empty() && s.fixtures.front()->GetBody()->IsEnabled();
     }
 
     static ColliderSlot* slotOf(b2Fixture* f) {
@@ -314,14 +378,23 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
         Rigidbody2D& rb = *s.rb;
         b2BodyDef def;
         def.type = toB2(rb.bodyType);
-        s.transformPose = readPose(rb.transform());
-        def.position.Set(s.transformPose.x, s.transformPose.y);
-        def.angle = s.transformPose.angle;
-        def.linearVelocity.Set(rb.velocity.x, rb.velocity.y);
-        def.angularVelocity = rb.angularVelocity * kDegToRad;
-        def.gravityScale = rb.gravityScale;
-        def.linearDamping = rb.drag;
-        def.angularDamping = rb.angularDrag;
+        ++stats.poseReads;
+        Pose2 pose = readPose(rb.transform());
+        s.poseGood = pose.valid();
+        if (s.poseGood) {
+            s.transformPose = pose;
+            def.position.Set(pose.x, pose.y);
+            def.angle = pose.angle;
+        } else {
+            // Out of the world until its transform gives a pose Box2D can hold.
+            report(rb.outOfRangeReported_, rb, "position or rotation out of range; the body is left out");
+            def.enabled = false;
+        }
+        if (within(rb.velocity, kMaxMagnitude)) def.linearVelocity.Set(rb.velocity.x, rb.velocity.y);
+        if (within(rb.angularVelocity, kMaxMagnitude)) def.angularVelocity = rb.angularVelocity * kDegToRad;
+        def.gravityScale = bodyValue(rb, rb.gravityScale, -kMaxMagnitude, kMaxMagnitude, 1);
+        def.linearDamping = bodyValue(rb, rb.drag, 0, kMaxMagnitude, 0);
+        def.angularDamping = bodyValue(rb, rb.angularDrag, 0, kMaxMagnitude, 0.05f);
         def.fixedRotation = hasConstraint(rb.constraints, RigidbodyConstraints2D::FreezeRotation);
         def.allowSleep = false;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&s);
@@ -343,7 +416,7 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
         s.body->ResetMassData();
         b2MassData md;
         s.body->GetMassData(&md);
-        float m = std::max(s.rb->mass, 1e-4f);
+        float m = std::max(bodyValue(*s.rb, s.rb->mass, -kMaxMagnitude, kMaxMagnitude, 1), 1e-4f);
         if (s.body->GetFixtureList() && md.mass > 0) {
             float k = m / md.mass;
             md.mass = m;
@@ -389,9 +462,9 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
 
     BodySlot* findOwner(Collider2D& c) {
         for (Transform* t = &c.transform(); t; t = t->parent()) {
-            std::vector<Rigidbody2D*> rbs;
-            t->gameObject().GetComponents(rbs);
-            for (Rigidbody2D* rb : rbs)
+            bodyScratch.clear();
+            t->gameObject().GetComponents(bodyScratch);
+            for (Rigidbody2D* rb : bodyScratch)
                 if (rb->slot_ && rb->slot_->body) return rb->slot_;
         }
         return nullptr;
@@ -424,10 +497,10 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
         Collider2D& c = *s.collider;
         key.push_back(c.isTrigger ? 1.0f : 0.0f);
         key.push_back(static_cast<float>(c.gameObject().layer()));
+        // The pieces are overwritten by describe, which keeps their storage from one sync to the next.
         ColliderShape& shape = shapeScratch;
         shape.circle = false;
         shape.radius = 0;
-        shape.pieces.clear();
         if (!c.describe(shape)) return;
         if (shape.circle) {
             Vector2 center = m.apply(shape.center);
@@ -499,76 +572,142 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
             e->other->SetAwake(true);
     }
 
-    void syncBody(BodySlot& s) {
+    // Hands the body's fields to Box2D; `moved` when its transform may have moved since the last sync.
+    void syncBody(BodySlot& s, bool moved) {
         Rigidbody2D& rb = *s.rb;
-        if (!s.body) createBody(s);
+        if (!s.body) {
+            createBody(s);
+            moved = false;
+        }
         if (rb.bodyType != s.typeApplied) {
             s.body->SetType(toB2(rb.bodyType));
             s.typeApplied = rb.bodyType;
             s.massDirty = s.freezeDirty = true;
         }
-        Pose2 now = readPose(rb.transform());
-        if (!(now == s.transformPose)) {
-            // Moved by code or animation: the body jumps there.
-            s.body->SetTransform(b2Vec2(now.x, now.y), now.angle);
-            s.transformPose = now;
-            s.bodyPos = s.body->GetPosition();
-            s.bodyAngle = s.body->GetAngle();
-            if (s.freezeJoint) s.freezeDirty = true;
+        if (moved) {
+            ++stats.poseReads;
+            Pose2 now = readPose(rb.transform());
+            if (!now.valid()) {
+                report(rb.outOfRangeReported_, rb,
+                       s.poseGood ? "position or rotation out of range; the body keeps its last good pose"
+                                  : "position or rotation out of range; the body is left out");
+            } else if (!s.poseGood || !(now == s.transformPose)) {
+                // Moved by code or animation: the body jumps there.
+                s.body->SetTransform(b2Vec2(now.x, now.y), now.angle);
+                if (!s.poseGood) s.body->SetEnabled(true);
+                s.poseGood = true;
+                s.transformPose = now;
+                s.bodyPos = s.body->GetPosition();
+                s.bodyAngle = s.body->GetAngle();
+                if (s.freezeJoint) s.freezeDirty = true;
+            }
         }
         if (rb.velocity.x != s.velocityWritten.x || rb.velocity.y != s.velocityWritten.y) {
-            s.body->SetLinearVelocity(b2Vec2(rb.velocity.x, rb.velocity.y));
+            if (within(rb.velocity, kMaxMagnitude))
+                s.body->SetLinearVelocity(b2Vec2(rb.velocity.x, rb.velocity.y));
+            else
+                report(rb.outOfRangeReported_, rb, "velocity out of range; ignored");
             s.velocityWritten = rb.velocity;
         }
         if (rb.angularVelocity != s.angularWritten) {
-            s.body->SetAngularVelocity(rb.angularVelocity * kDegToRad);
+            if (within(rb.angularVelocity, kMaxMagnitude))
+                s.body->SetAngularVelocity(rb.angularVelocity * kDegToRad);
+            else
+                report(rb.outOfRangeReported_, rb, "angular velocity out of range; ignored");
             s.angularWritten = rb.angularVelocity;
         }
         // Box2D keeps turning a body whose rotation is fixed if it was given a spin.
         if (hasConstraint(rb.constraints, RigidbodyConstraints2D::FreezeRotation))
             s.body->SetAngularVelocity(0);
-        s.body->SetGravityScale(rb.gravityScale);
-        s.body->SetLinearDamping(rb.drag);
-        s.body->SetAngularDamping(rb.angularDrag);
+        s.body->SetGravityScale(bodyValue(rb, rb.gravityScale, -kMaxMagnitude, kMaxMagnitude, 1));
+        s.body->SetLinearDamping(bodyValue(rb, rb.drag, 0, kMaxMagnitude, 0));
+        s.body->SetAngularDamping(bodyValue(rb, rb.angularDrag, 0, kMaxMagnitude, 0.05f));
         if (rb.constraints != s.constraintsApplied) s.freezeDirty = true;
         if (rb.mass != s.massApplied) s.massDirty = true;
     }
 
-    void syncCollider(ColliderSlot& s) {
+    static bool keyInRange(const std::vector<float>& key) {
+        for (float v : key)
+            if (!within(v, kMaxCoordinate)) return false;
+        return true;
+    }
+
+    // Brings one collider up to date; `moved` when its transform may have moved since the last sync. Its
+    // own fields are compared every time (a few numbers), its pose is read only when it moved.
+    void syncCollider(ColliderSlot& s, bool moved) {
         Collider2D& c = *s.collider;
         if (structureDirty || !s.keyValid) {
             BodySlot* want = findOwner(c);
             if (want != s.owner || (!want && !s.staticBody)) {
                 destroyFixtures(s);
                 s.owner = want;
+                s.frameValid = false;
                 if (want && s.staticBody) {
                     world.DestroyBody(s.staticBody);
                     s.staticBody = nullptr;
                 }
-                if (!want && !s.staticBody) {
-                    b2BodyDef def;
-                    s.transformPose = readPose(c.transform(), &s.z);
-                    def.position.Set(s.transformPose.x, s.transformPose.y);
-                    def.angle = s.transformPose.angle;
-                    s.staticBody = world.CreateBody(&def);
-                }
             }
         }
-        Pose2 now = readPose(c.transform(), &s.z);
-        if (s.staticBody && !(now == s.transformPose)) {
-            s.staticBody->SetTransform(b2Vec2(now.x, now.y), now.angle);
-            wakeTouching(s.staticBody);
+        if (moved || !s.frameValid) {
+            ++stats.poseReads;
+            float z = 0;
+            Pose2 now = readPose(c.transform(), &z);
+            Affine2 m = shapeFrame(s);
+            // On a body only the depth counts here: the body's own pose is its business.
+            if (!std::isfinite(z) || (!s.owner && !now.valid())) {
+                report(c.outOfRangeReported_, c,
+                       s.frameValid
+                           ? "position or rotation out of range; the collider keeps its last good pose"
+                           : "position or rotation out of range; the collider is left out");
+            } else {
+                if (!s.owner && !s.staticBody) {
+                    // Made at its first good pose, so that nothing is moved in the broad phase after.
+                    b2BodyDef def;
+                    def.position.Set(now.x, now.y);
+                    def.angle = now.angle;
+                    s.staticBody = world.CreateBody(&def);
+                } else if (s.staticBody && !(now == s.transformPose)) {
+                    s.staticBody->SetTransform(b2Vec2(now.x, now.y), now.angle);
+                    wakeTouching(s.staticBody);
+                }
+                s.transformPose = now;
+                s.z = z;
+                s.frame = m;
+                s.frameValid = true;
+            }
         }
-        s.transformPose = now;
         s.layer = c.gameObject().layer();
         s.trigger = c.isTrigger;
-        Affine2 m = shapeFrame(s);
-        buildShapeKey(s, keyScratch, m);
+        if (!s.frameValid) return;
+        buildShapeKey(s, keyScratch, s.frame);
         if (s.keyValid && keyScratch == s.key) return;
         destroyFixtures(s);
         s.key = keyScratch;
         s.keyValid = true;
+        if (!keyInRange(s.key)) {
+            // A size, radius, corner or scale that is not a finite number in range builds nothing.
+            report(c.outOfRangeReported_, c, "shape size or scale out of range; the collider is left out");
+            return;
+        }
         buildFixtures(s);
+    }
+
+    // The anchors in the bodies' frames (scaled); false when one is not a finite number in range.
+    static bool jointAnchors(HingeJoint2D& j, Rigidbody2D& own, Rigidbody2D* target, Vector2& a, Vector2& b) {
+        if (!within(j.anchor, kMaxCoordinate)) return false;
+        Vector3 worldAnchor = own.transform().TransformPoint(Vector3(j.anchor));
+        if (!within(worldAnchor.xy(), kMaxCoordinate)) return false;
+        if (j.autoConfigureConnectedAnchor)
+            j.connectedAnchor =
+                target ? target->transform().InverseTransformPoint(worldAnchor).xy() : worldAnchor.xy();
+        Vector3 sa = own.transform().lossyScale();
+        a = {j.anchor.x * sa.x, j.anchor.y * sa.y};
+        b = j.connectedAnchor;
+        if (target) {
+            Vector3 sb = target->transform().lossyScale();
+            b = {b.x * sb.x, b.y * sb.y};
+        }
+        return within(a, kMaxCoordinate) && within(b, kMaxCoordinate);
     }
 
     void syncJoint(JointSlot& s) {
@@ -587,26 +726,30 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
             return;
         }
         b2Body* bodyB = targetSlot ? targetSlot->body : ground;
-        if (s.b2joint && s.builtA == ownSlot->body && s.builtB == bodyB && s.builtAnchor == j.anchor &&
-            s.builtConnectedAnchor == j.connectedAnchor && s.builtCollide == j.enableCollision)
-            return;
+        bool same = s.builtA == ownSlot->body && s.builtB == bodyB && s.builtAnchor.x == j.anchor.x &&
+                    s.builtAnchor.y == j.anchor.y && s.builtConnectedAnchor.x == j.connectedAnchor.x &&
+                    s.builtConnectedAnchor.y == j.connectedAnchor.y && s.builtCollide == j.enableCollision;
+        if (same && (s.b2joint || s.refused)) return;
+        s.refused = false;
         if (s.b2joint) world.DestroyJoint(s.b2joint);
         s.b2joint = nullptr;
-        Vector3 worldAnchor = own->transform().TransformPoint(Vector3(j.anchor));
-        if (j.autoConfigureConnectedAnchor)
-            j.connectedAnchor =
-                target ? target->transform().InverseTransformPoint(worldAnchor).xy() : worldAnchor.xy();
-        Vector3 sa = own->transform().lossyScale();
+        Vector2 anchorA, anchorB;
+        if (!jointAnchors(j, *own, target, anchorA, anchorB)) {
+            report(j.outOfRangeReported_, j, "anchor out of range; the joint is not made");
+            s.refused = true;
+            // Remembered as built from these values, so that it is tried again only when they change.
+            s.builtA = ownSlot->body;
+            s.builtB = bodyB;
+            s.builtAnchor = j.anchor;
+            s.builtConnectedAnchor = j.connectedAnchor;
+            s.builtCollide = j.enableCollision;
+            return;
+        }
         b2RevoluteJointDef def;
         def.bodyA = ownSlot->body;
         def.bodyB = bodyB;
-        def.localAnchorA.Set(j.anchor.x * sa.x, j.anchor.y * sa.y);
-        if (target) {
-            Vector3 sb = target->transform().lossyScale();
-            def.localAnchorB.Set(j.connectedAnchor.x * sb.x, j.connectedAnchor.y * sb.y);
-        } else {
-            def.localAnchorB.Set(j.connectedAnchor.x, j.connectedAnchor.y);
-        }
+        def.localAnchorA.Set(anchorA.x, anchorA.y);
+        def.localAnchorB.Set(anchorB.x, anchorB.y);
         def.referenceAngle = bodyB->GetAngle() - ownSlot->body->GetAngle();
         def.collideConnected = j.enableCollision;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&s);
@@ -618,19 +761,53 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
         s.builtCollide = j.enableCollision;
     }
 
-    void sync() {
+    bool movedSinceSync() const { return !synced || Transform::poseGeneration() != seenGeneration; }
+
+    // Brings Box2D up to date with the scene. Transforms are re-read only where one moved since the last
+    // sync (the walk compares stamps), and only those colliders are compared with their fields; `checkFields`
+    // compares every collider's own fields, which the engine asks for once per frame. Bodies and joints, few
+    // and cheap, are always handed their fields, so a velocity written in a fixed step reaches the step that
+    // follows.
+    void sync(bool checkFields) {
         if (world.IsLocked()) return;
-        for (auto& b : bodies)
-            syncBody(*b);
-        for (auto& c : colliders)
-            syncCollider(*c);
-        structureDirty = false;
+        bool moved = movedSinceSync();
+        if (moved || structureDirty || checkFields) {
+            uint64_t since = synced ? seenGeneration : 0;
+            uint64_t now = Transform::poseGeneration();
+            long long reads = stats.poseReads;
+            for (auto& b : bodies)
+                syncBody(*b, moved && b->rb->transform().worldPoseChangedSince(since));
+            for (auto& c : colliders) {
+                bool colliderMoved = moved && c->collider->transform().worldPoseChangedSince(since);
+                // Between the frame's field checks, a collider that did not move is left as it is.
+                if (colliderMoved || checkFields || structureDirty || !c->keyValid || !c->frameValid)
+                    syncCollider(*c, colliderMoved);
+            }
+            fresh.clear();
+            structureDirty = false;
+            seenGeneration = now;
+            synced = true;
+            if (stats.poseReads != reads) ++stats.syncs;
+        } else {
+            for (auto& b : bodies)
+                syncBody(*b, false);
+            // Colliders enabled since the last sync (a neighbour lookup switches its own off and on).
+            for (ColliderSlot* c : fresh)
+                syncCollider(*c, true);
+            fresh.clear();
+        }
         for (auto& b : bodies) {
             if (b->freezeDirty) rebuildFreeze(*b);
             if (b->massDirty) applyMass(*b);
         }
         for (auto& j : joints)
             syncJoint(*j);
+    }
+
+    // Before a query: only what moved or was enabled since the last sync.
+    void syncForQuery() {
+        ++stats.queries;
+        sync(false);
     }
 
     // --- after the step
@@ -640,6 +817,7 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
             BodySlot& s = *sp;
             if (!s.body) continue;
             Rigidbody2D& rb = *s.rb;
+            if (!s.poseGood) continue; // left out: nothing was simulated
             if (s.body->GetType() == b2_staticBody) {
                 s.moveTo = s.turnTo = false; // a static body only follows its transform
                 continue;
@@ -660,7 +838,7 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
                 Vector3 old = t.position();
                 t.setPosition({p.x, p.y, old.z});
                 Quaternion q = t.rotation();
-                if (q.x == 0 && q.y == 0)
+                if ((q.x == 0 && q.y == 0) || !finite(q))
                     t.setRotation(Quaternion::Euler(0, 0, a * kRadToDeg));
                 else
                     t.setRotation(Quaternion::AngleAxis((a - zAngle(q)) * kRadToDeg, Vector3::forward()) * q);
@@ -722,7 +900,7 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
     enum class TriggerCall { Enter, Stay, Exit };
     void deliverTrigger(TriggerCall call, Collider2D* a, Collider2D* b) {
         if (!a || !b) return;
-        auto send = [call](SceneObject& o, Collider2D& other) {
+        auto send = [this, call](SceneObject& o, Collider2D& other) {
             sendToObject(o, [&](Component& c) {
                 switch (call) {
                 case TriggerCall::Enter:
@@ -749,13 +927,22 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
             deliverCollision(e);
     }
 
-    std::map<uint64_t, TriggerPair> findTriggerPairs() {
-        std::map<uint64_t, TriggerPair> found;
+    TriggerPair* pairWithKey(uint64_t key) {
+        auto it = std::lower_bound(triggerPairs.begin(), triggerPairs.end(), key,
+                                   [](const TriggerPair& p, uint64_t k) { return p.key < k; });
+        return it != triggerPairs.end() && it->key == key ? &*it : nullptr;
+    }
+
+    // Marks the kept pairs that still overlap and gathers the new ones into enteredScratch, in key order.
+    void findTriggerPairs() {
+        for (TriggerPair& p : triggerPairs)
+            p.seen = false;
+        enteredScratch.clear();
         FixtureCollector cb;
         cb.out = &scratch;
         for (auto& sp : colliders) {
             ColliderSlot& s = *sp;
-            if (!s.trigger) continue;
+            if (!s.trigger || !queryable(s)) continue;
             for (b2Fixture* f : s.fixtures) {
                 scratch.clear();
                 world.QueryAABB(&cb, f->GetAABB(0));
@@ -765,63 +952,75 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
                     if (&t->collider->gameObject() == &s.collider->gameObject()) continue;
                     if (ignored(s.layer, t->layer)) continue;
                     uint64_t key = pairKey(s.collider->serial(), t->collider->serial());
-                    if (found.count(key)) continue;
+                    TriggerPair* kept = pairWithKey(key);
+                    if (kept && kept->seen) continue;
+                    if (!kept && std::any_of(enteredScratch.begin(), enteredScratch.end(),
+                                             [key](const TriggerPair& p) { return p.key == key; }))
+                        continue;
                     if (!shapesOverlap(f->GetShape(), f->GetBody()->GetTransform(), g->GetShape(),
                                        g->GetBody()->GetTransform()))
                         continue;
+                    if (kept) {
+                        kept->seen = true;
+                        continue;
+                    }
                     bool sFirst = s.collider->serial() < t->collider->serial();
-                    found[key] = sFirst
-                                     ? TriggerPair{Ref<Collider2D>(s.collider), Ref<Collider2D>(t->collider)}
-                                     : TriggerPair{Ref<Collider2D>(t->collider), Ref<Collider2D>(s.collider)};
+                    Collider2D* lo = sFirst ? s.collider : t->collider;
+                    Collider2D* hi = sFirst ? t->collider : s.collider;
+                    enteredScratch.push_back({key, Ref<Collider2D>(lo), Ref<Collider2D>(hi), true});
                 }
             }
         }
-        return found;
+        std::sort(enteredScratch.begin(), enteredScratch.end(),
+                  [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; });
     }
 
     void dispatch() {
         // Solid contacts: an exit followed by an enter of the same pair in one batch is a shape being
         // rebuilt, not a parting.
-        auto events = std::move(pendingCollisions);
-        pendingCollisions.clear();
-        std::vector<bool> dropped(events.size(), false);
-        std::map<uint64_t, size_t> openExit;
-        for (size_t i = 0; i < events.size(); ++i) {
-            if (!events[i].enter) {
-                openExit[events[i].key] = i;
-            } else if (auto it = openExit.find(events[i].key); it != openExit.end()) {
-                dropped[it->second] = dropped[i] = true;
-                openExit.erase(it);
-            }
+        delivering.swap(pendingCollisions);
+        droppedScratch.assign(delivering.size(), 0);
+        for (size_t i = 0; i < delivering.size(); ++i) {
+            if (!delivering[i].enter) continue;
+            for (size_t k = i; k-- > 0;)
+                if (!delivering[k].enter && !droppedScratch[k] && delivering[k].key == delivering[i].key) {
+                    droppedScratch[k] = droppedScratch[i] = 1;
+                    break;
+                }
         }
-        for (size_t i = 0; i < events.size(); ++i)
-            if (!dropped[i]) deliverCollision(events[i]);
+        for (size_t i = 0; i < delivering.size(); ++i)
+            if (!droppedScratch[i]) deliverCollision(delivering[i]);
+        delivering.clear();
 
         // Triggers, by our own overlap pass (Box2D reports none between static and kinematic bodies).
-        sync();
-        auto now = findTriggerPairs();
-        std::vector<TriggerPair> exits, enters;
-        std::vector<uint64_t> enterKeys, stayKeys;
-        for (auto& [key, pair] : triggerPairs)
-            if (!now.count(key)) exits.push_back(pair);
-        for (auto& [key, pair] : now) {
-            if (triggerPairs.count(key))
-                stayKeys.push_back(key);
+        sync(false);
+        findTriggerPairs();
+        exitScratch.clear();
+        stayScratch.clear();
+        for (TriggerPair& p : triggerPairs)
+            if (p.seen)
+                stayScratch.push_back(p.key);
             else
-                enterKeys.push_back(key);
-        }
-        triggerPairs = std::move(now);
-        for (auto& p : exits)
+                exitScratch.push_back(p);
+        triggerPairs.erase(std::remove_if(triggerPairs.begin(), triggerPairs.end(),
+                                          [](const TriggerPair& p) { return !p.seen; }),
+                           triggerPairs.end());
+        for (const TriggerPair& p : enteredScratch)
+            triggerPairs.insert(std::lower_bound(triggerPairs.begin(), triggerPairs.end(), p.key,
+                                                 [](const TriggerPair& q, uint64_t k) { return q.key < k; }),
+                                p);
+        // The calls may switch colliders off, which takes their pairs out at once: each is looked up again.
+        for (const TriggerPair& p : exitScratch)
             deliverTrigger(TriggerCall::Exit, p.a.get(), p.b.get());
-        for (uint64_t key : enterKeys)
-            if (auto it = triggerPairs.find(key); it != triggerPairs.end()) {
-                TriggerPair p = it->second;
-                deliverTrigger(TriggerCall::Enter, p.a.get(), p.b.get());
+        for (const TriggerPair& e : enteredScratch)
+            if (TriggerPair* p = pairWithKey(e.key)) {
+                Ref<Collider2D> a = p->a, b = p->b;
+                deliverTrigger(TriggerCall::Enter, a.get(), b.get());
             }
-        for (uint64_t key : stayKeys)
-            if (auto it = triggerPairs.find(key); it != triggerPairs.end()) {
-                TriggerPair p = it->second;
-                deliverTrigger(TriggerCall::Stay, p.a.get(), p.b.get());
+        for (uint64_t key : stayScratch)
+            if (TriggerPair* p = pairWithKey(key)) {
+                Ref<Collider2D> a = p->a, b = p->b;
+                deliverTrigger(TriggerCall::Stay, a.get(), b.get());
             }
         volumes.step();
     }
@@ -829,15 +1028,17 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
     // A collider leaving the world tells its partners at once, while it can still be named.
     std::vector<TriggerPair> takeTriggerPairsOf(unsigned serial) {
         std::vector<TriggerPair> out;
-        for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-            unsigned lo = static_cast<unsigned>(it->first >> 32), hi = static_cast<unsigned>(it->first);
-            if (lo == serial || hi == serial) {
-                out.push_back(it->second);
-                it = triggerPairs.erase(it);
-            } else {
-                ++it;
-            }
+        for (const TriggerPair& p : triggerPairs) {
+            unsigned lo = static_cast<unsigned>(p.key >> 32), hi = static_cast<unsigned>(p.key);
+            if (lo == serial || hi == serial) out.push_back(p);
         }
+        if (out.empty()) return out;
+        triggerPairs.erase(std::remove_if(triggerPairs.begin(), triggerPairs.end(),
+                                          [serial](const TriggerPair& p) {
+                                              return static_cast<unsigned>(p.key >> 32) == serial ||
+                                                     static_cast<unsigned>(p.key) == serial;
+                                          }),
+                           triggerPairs.end());
         return out;
     }
 };
@@ -869,6 +1070,10 @@ Vector2 Physics2D::gravity() const {
     return {g.x, g.y};
 }
 void Physics2D::setGravity(Vector2 g) {
+    if (!within(g, kMaxMagnitude)) {
+        engine_.log().warn("Physics2D: gravity out of range; ignored");
+        return;
+    }
     impl_->world.SetGravity(b2Vec2(g.x, g.y));
 }
 
@@ -897,11 +1102,16 @@ bool Physics2D::GetIgnoreLayerCollision(int a, int b) const {
 }
 
 void Physics2D::syncTransforms() {
-    impl_->sync();
+    Impl& m = *impl_;
+    long long frame = engine_.time().frameCount();
+    bool firstOfFrame = frame != m.fieldCheckFrame;
+    m.fieldCheckFrame = frame;
+    m.sync(firstOfFrame);
 }
 
 void Physics2D::simulate(float dt) {
     Impl& m = *impl_;
+    if (!(dt > 0) || !std::isfinite(dt)) return;
     for (auto& sp : m.bodies) {
         BodySlot& s = *sp;
         if (!s.body) continue;
@@ -937,6 +1147,9 @@ int Physics2D::jointCount() const {
 int Physics2D::triggerPairCount() const {
     return static_cast<int>(impl_->triggerPairs.size());
 }
+const Physics2D::SyncStats& Physics2D::syncStats() const {
+    return impl_->stats;
+}
 
 // --- registration
 
@@ -950,6 +1163,7 @@ void Physics2D::addCollider(Collider2D& c) {
     auto at = std::lower_bound(
         list.begin(), list.end(), c.serial_,
         [](const std::unique_ptr<ColliderSlot>& s, unsigned v) { return s->collider->serial() < v; });
+    impl_->fresh.push_back(slot.get());
     list.insert(at, std::move(slot));
 }
 
@@ -968,6 +1182,7 @@ void Physics2D::removeCollider(Collider2D& c) {
     }
     m.immediate = wasImmediate;
     c.slot_ = nullptr;
+    m.fresh.erase(std::remove(m.fresh.begin(), m.fresh.end(), slot), m.fresh.end());
     auto& list = m.colliders;
     list.erase(std::remove_if(list.begin(), list.end(), [slot](auto& s) { return s.get() == slot; }),
                list.end());
@@ -1035,6 +1250,10 @@ void Physics2D::removeJoint(HingeJoint2D& j) {
 void Physics2D::applyForce(Rigidbody2D& rb, Vector2 force, const Vector2* at, bool impulse) {
     b2Body* b = impl_->liveBody(rb);
     if (!b || b->GetType() != b2_dynamicBody) return;
+    if (!within(force, kMaxMagnitude) || (at && !within(*at, kMaxCoordinate))) {
+        impl_->report(rb.outOfRangeReported_, rb, "force or its point out of range; ignored");
+        return;
+    }
     b2Vec2 f(force.x, force.y);
     b2Vec2 p = at ? b2Vec2(at->x, at->y) : b->GetWorldCenter();
     if (impulse)
@@ -1054,6 +1273,10 @@ void Physics2D::applyForce(Rigidbody2D& rb, Vector2 force, const Vector2* at, bo
 void Physics2D::applyTorque(Rigidbody2D& rb, float torque, bool impulse) {
     b2Body* b = impl_->liveBody(rb);
     if (!b || b->GetType() != b2_dynamicBody) return;
+    if (!within(torque, kMaxMagnitude)) {
+        impl_->report(rb.outOfRangeReported_, rb, "torque out of range; ignored");
+        return;
+    }
     if (impulse) {
         b->ApplyAngularImpulse(torque, true);
         rb.angularVelocity = b->GetAngularVelocity() * kRadToDeg;
@@ -1065,12 +1288,20 @@ void Physics2D::applyTorque(Rigidbody2D& rb, float torque, bool impulse) {
 
 void Physics2D::movePosition(Rigidbody2D& rb, Vector2 target) {
     if (!impl_->liveBody(rb)) return;
+    if (!within(target, kMaxCoordinate)) {
+        impl_->report(rb.outOfRangeReported_, rb, "MovePosition target out of range; ignored");
+        return;
+    }
     rb.slot_->moveTo = true;
     rb.slot_->moveTarget = target;
 }
 
 void Physics2D::moveRotation(Rigidbody2D& rb, float degrees) {
     if (!impl_->liveBody(rb)) return;
+    if (!within(degrees, kMaxCoordinate)) {
+        impl_->report(rb.outOfRangeReported_, rb, "MoveRotation angle out of range; ignored");
+        return;
+    }
     rb.slot_->turnTo = true;
     rb.slot_->turnTarget = degrees * kDegToRad;
 }
@@ -1095,8 +1326,8 @@ bool Physics2D::jointBuilt(const HingeJoint2D& j) const {
 
 bool Physics2D::colliderHolds(const Collider2D& c, Vector2 point) {
     if (!c.slot_) return false;
-    syncTransforms();
-    if (!c.slot_) return false;
+    impl_->syncForQuery();
+    if (!c.slot_ || !Impl::queryable(*c.slot_)) return false;
     for (b2Fixture* f : c.slot_->fixtures)
         if (f->TestPoint(b2Vec2(point.x, point.y))) return true;
     return false;
@@ -1104,13 +1335,14 @@ bool Physics2D::colliderHolds(const Collider2D& c, Vector2 point) {
 
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                                 int layerMask) {
-    syncTransforms();
+    impl_->syncForQuery();
     std::vector<RaycastHit2D> hits;
     float len = direction.magnitude();
-    if (len <= 0 || std::fabs(direction.z) < 1e-12f) return hits;
+    if (!(len > 0) || !std::isfinite(len) || std::fabs(direction.z) < 1e-12f) return hits;
+    if (!within(origin.xy(), kMaxCoordinate) || !std::isfinite(origin.z)) return hits;
     for (auto& sp : impl_->colliders) {
         ColliderSlot& s = *sp;
-        if (s.fixtures.empty() || !inMask(s.layer, layerMask)) continue;
+        if (!Impl::queryable(s) || !inMask(s.layer, layerMask)) continue;
         float t = (s.z - origin.z) / direction.z;
         if (t < 0) continue;
         float dist = t * len;
@@ -1138,8 +1370,10 @@ RaycastHit2D Physics2D::Raycast(Vector3 origin, Vector3 direction, float maxDist
 }
 
 RaycastHit2D Physics2D::Raycast2D(Vector2 origin, Vector2 direction, float distance, int layerMask) {
-    syncTransforms();
+    impl_->syncForQuery();
     RaycastHit2D hit;
+    if (!within(origin, kMaxCoordinate) || !within(direction, kMaxMagnitude) || std::isnan(distance))
+        return hit;
     Vector2 dir = direction.normalized();
     // A ray that starts inside a collider hits it where it starts.
     if (Collider2D* inside = OverlapPoint(origin, layerMask)) {
@@ -1183,8 +1417,9 @@ RaycastHit2D Physics2D::Raycast2D(Vector2 origin, Vector2 direction, float dista
 }
 
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radius, int layerMask) {
-    syncTransforms();
+    impl_->syncForQuery();
     std::vector<Collider2D*> out;
+    if (!within(center, kMaxCoordinate) || !(radius <= kMaxCoordinate)) return out;
     b2CircleShape circle;
     circle.m_p.Set(center.x, center.y);
     circle.m_radius = std::max(radius, 0.0f);
@@ -1218,12 +1453,13 @@ Collider2D* Physics2D::OverlapCircle(Vector2 center, float radius, int layerMask
 }
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {
-    syncTransforms();
+    impl_->syncForQuery();
     std::vector<Collider2D*> out;
+    if (!within(point, kMaxCoordinate)) return out;
     b2Vec2 p(point.x, point.y);
     for (auto& sp : impl_->colliders) {
         ColliderSlot& s = *sp;
-        if (!inMask(s.layer, layerMask)) continue;
+        if (!Impl::queryable(s) || !inMask(s.layer, layerMask)) continue;
         for (b2Fixture* f : s.fixtures)
             if (f->TestPoint(p)) {
                 out.push_back(s.collider);

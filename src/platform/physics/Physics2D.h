@@ -1,7 +1,8 @@
 #pragma once
 // The 2D physics world over Box2D: colliders, bodies, joints, queries and contact callbacks. The engine owns
 // one and steps it in the fixed step (0.02 s, 8 velocity and 3 position iterations): colliders follow their
-// objects, the world steps, dynamic bodies write their pose back, then contact callbacks run.
+// objects, the world steps, dynamic bodies write their pose back, then contact callbacks run. Colliders are
+// re-read only when their transforms moved, so a query in a still scene costs no sync at all.
 #include "platform/math/Vector3.h"
 #include "platform/physics/PhysicsTypes.h"
 
@@ -52,7 +53,9 @@ public:
     Collider2D* OverlapPoint(Vector2 point, int layerMask = kAllLayers);
     std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask = kAllLayers);
 
-    // The fixed step, as the engine runs it (installed in the engine's frame hooks).
+    // The fixed step, as the engine runs it (installed in the engine's frame hooks). syncTransforms hands
+    // the bodies' fields to Box2D and re-reads moved colliders; the first call of a frame also compares
+    // every collider's own fields (size, radius, points, offset, trigger, layer).
     void syncTransforms();
     void simulate(float dt);
     void dispatchContacts();
@@ -62,6 +65,14 @@ public:
     int bodyCount() const;
     int jointCount() const;
     int triggerPairCount() const;
+    // What keeping up with the scene has cost, for tests and benchmarks: syncs are the times moved objects
+    // were re-read (a query after nothing moved costs none), poseReads the colliders and bodies read.
+    struct SyncStats {
+        long long syncs = 0;
+        long long poseReads = 0;
+        long long queries = 0;
+    };
+    const SyncStats& syncStats() const;
 
     // Called by the components as they are enabled and disabled.
     unsigned nextSerial() { return ++serials_; }

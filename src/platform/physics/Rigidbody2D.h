@@ -44,6 +44,7 @@ public:
 private:
     friend class Physics2D;
     physics_detail::BodySlot* slot_ = nullptr;
+    bool outOfRangeReported_ = false; // a value too wild for the physics world is logged once
 };
 
 } // namespace engine

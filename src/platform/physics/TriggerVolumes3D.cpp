@@ -36,8 +36,8 @@ void TriggerVolumes3D::remove(Collider3D& c) {
 void TriggerVolumes3D::step() {
     // Pairs are checked in the order the colliders were enabled, so the calls come in a fixed order.
     std::vector<std::pair<Ref<Collider3D>, Ref<Collider3D>>> entered;
-    std::vector<Bounds3D> bounds;
-    bounds.reserve(colliders_.size());
+    std::vector<Bounds3D>& bounds = bounds_; // kept, so that a step without news allocates nothing
+    bounds.clear();
     for (Collider3D* c : colliders_)
         bounds.push_back(c->worldBounds());
     for (size_t i = 0; i < colliders_.size(); ++i)

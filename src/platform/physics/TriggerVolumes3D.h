@@ -1,6 +1,8 @@
 #pragma once
 // The 3D trigger check run each fixed step: remembers which 3D colliders overlap a trigger volume and calls
 // OnTriggerEnter on both objects the first time they meet.
+#include "platform/physics/Collider3D.h"
+
 #include <cstddef>
 #include <map>
 #include <utility>
@@ -21,6 +23,7 @@ public:
 private:
     std::vector<Collider3D*> colliders_; // enabled ones, in the order they were enabled
     std::map<std::pair<const Collider3D*, const Collider3D*>, bool> inside_;
+    std::vector<Bounds3D> bounds_;
 };
 
 } // namespace engine

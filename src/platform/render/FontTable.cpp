@@ -1,161 +1,133 @@
 #include "platform/render/FontTable.h"
-#include "platform/data/JsonText.h"
+#include "platform/data/DataNode.h"
+#include "platform/data/JsonReader.h"
+#include "platform/data/StrictJson.h"
 #include "platform/render/FontLocator.h"
 
 #include "platform/core/Log.h"
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace engine {
 
 namespace {
 
-using nlohmann::json;
 namespace fs = std::filesystem;
 
-// A check failed at a place in the document; the first one found is reported.
-struct TableError {
-    std::string path;
-    std::string reason;
-};
-
-std::string typeName(const json& v) {
-    return v.type_name();
-}
-
+// Reads the table with the path of every value at hand; the first fault found is reported.
 class Reader {
 public:
-    explicit Reader(std::string baseDir) : baseDir_(std::move(baseDir)) {}
+    Reader(JsonReader& r, std::string baseDir) : r_(r), baseDir_(std::move(baseDir)) {}
 
-    std::optional<TableError>
-    read(const json& root, std::map<std::string, FontTable::Entry, std::less<>>& out, std::string& fallback) {
-        if (!root.is_object()) return TableError{"/", "expected an object, found " + typeName(root)};
-        for (auto& [key, value] : root.items()) {
-            (void)value;
-            if (key != "fallback" && key != "languages")
-                return TableError{"/" + JsonText::pointerToken(key),
-                                  "unknown member (expected \"fallback\" or \"languages\")"};
-        }
-        auto fb = root.find("fallback");
-        if (fb == root.end()) return TableError{"/fallback", "missing member"};
-        if (!fb->is_string() || fb->get<std::string>().empty())
-            return TableError{"/fallback", "expected a language code string, found " + typeName(*fb)};
-        auto langs = root.find("languages");
-        if (langs == root.end()) return TableError{"/languages", "missing member"};
-        if (!langs->is_object())
-            return TableError{"/languages", "expected an object, found " + typeName(*langs)};
-        if (langs->empty()) return TableError{"/languages", "no languages"};
+    void read(const DataNode& root, std::map<std::string, FontTable::Entry, std::less<>>& out,
+              std::string& fallback) {
+        if (!root.isObject()) r_.fail(root, "expected an object, found " + root.kindName());
+        only(root, {"fallback", "languages"}, "\"fallback\" or \"languages\"");
+        if (!root.has("fallback")) r_.fail("/fallback", "missing member");
+        DataNode fb = root.get("fallback");
+        if (!fb.isString() || fb.asString().empty())
+            r_.fail(fb, "expected a language code string, found " + fb.kindName());
+        if (!root.has("languages")) r_.fail("/languages", "missing member");
+        DataNode langs = root.get("languages");
+        if (!langs.isObject()) r_.fail(langs, "expected an object, found " + langs.kindName());
+        if (langs.size() == 0) r_.fail(langs, "no languages");
 
-        for (auto& [code, value] : langs->items()) {
-            std::string path = "/languages/" + JsonText::pointerToken(code);
+        for (const std::string& code : langs.keys()) {
+            DataNode value = langs.get(code);
             if (code.empty() || code.find_first_of(" \t\r\n") != std::string::npos)
-                return TableError{path, "language code must be non-empty and have no spaces"};
+                r_.fail(value, "language code must be non-empty and have no spaces");
             FontTable::Entry entry;
             entry.language = code;
-            if (auto err = readEntry(value, path, entry)) return err;
+            readEntry(value, entry);
             out.emplace(code, std::move(entry));
         }
-        fallback = fb->get<std::string>();
+        fallback = fb.asString();
         if (out.find(fallback) == out.end())
-            return TableError{"/fallback", "language \"" + fallback + "\" is not in /languages"};
-        return std::nullopt;
+            r_.fail(fb, "language \"" + fallback + "\" is not in /languages");
     }
 
 private:
-    std::optional<TableError> readEntry(const json& v, const std::string& path, FontTable::Entry& entry) {
-        if (!v.is_object()) return TableError{path, "expected an object, found " + typeName(v)};
-        for (auto& [key, value] : v.items()) {
-            (void)value;
-            if (key != "regular" && key != "bold" && key != "script" && key != "direction")
-                return TableError{
-                    path + "/" + JsonText::pointerToken(key),
-                    "unknown member (expected \"regular\", \"bold\", \"script\" or \"direction\")"};
+    void only(const DataNode& v, std::initializer_list<const char*> keys, const char* expected) {
+        for (const std::string& key : v.keys()) {
+            bool known = false;
+            for (const char* k : keys)
+                known = known || key == k;
+            if (!known) r_.fail(v.get(key), std::string("unknown member (expected ") + expected + ")");
         }
-        auto regular = v.find("regular");
-        if (regular == v.end()) return TableError{path + "/regular", "missing member"};
-        if (auto err = readCandidates(*regular, path + "/regular", entry.regular)) return err;
+    }
+    void required(const DataNode& v, const char* key) {
+        if (!v.has(key)) r_.fail(v.path() + "/" + key, "missing member");
+    }
+
+    void readEntry(const DataNode& v, FontTable::Entry& entry) {
+        if (!v.isObject()) r_.fail(v, "expected an object, found " + v.kindName());
+        only(v, {"regular", "bold", "script", "direction"},
+             "\"regular\", \"bold\", \"script\" or \"direction\"");
+        required(v, "regular");
+        readCandidates(v.get("regular"), entry.regular);
         entry.bold = entry.regular;
-        if (auto bold = v.find("bold"); bold != v.end()) {
-            if (auto err = readCandidates(*bold, path + "/bold", entry.bold)) return err;
+        if (v.has("bold")) {
+            readCandidates(v.get("bold"), entry.bold);
             entry.hasBold = true;
         }
-        if (auto script = v.find("script"); script != v.end()) {
-            bool ok = script->is_string() && script->get<std::string>().size() == 4;
+        if (v.has("script")) {
+            DataNode script = v.get("script");
+            bool ok = script.isString() && script.asString().size() == 4;
             if (ok)
-                for (char c : script->get<std::string>())
+                for (char c : script.asString())
                     ok = ok && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
-            if (!ok)
-                return TableError{path + "/script", "expected a four-letter script tag such as \"Latn\""};
-            entry.script = script->get<std::string>();
+            if (!ok) r_.fail(script, "expected a four-letter script tag such as \"Latn\"");
+            entry.script = script.asString();
         }
-        if (auto dir = v.find("direction"); dir != v.end()) {
-            static constexpr std::pair<const char*, FontTable::Direction> names[] = {
-                {"ltr", FontTable::Direction::LeftToRight},
-                {"rtl", FontTable::Direction::RightToLeft},
-                {"ttb", FontTable::Direction::TopToBottom},
-                {"btt", FontTable::Direction::BottomToTop}};
-            bool found = false;
-            if (dir->is_string())
-                for (auto& [name, d] : names)
-                    if (dir->get<std::string>() == name) {
-                        entry.direction = d;
-                        found = true;
-                    }
-            if (!found)
-                return TableError{path + "/direction", "expected \"ltr\", \"rtl\", \"ttb\" or \"btt\""};
+        if (v.has("direction")) {
+            using D = FontTable::Direction;
+            DataNode dir = v.get("direction");
+            if (!dir.isString()) r_.fail(dir, "expected \"ltr\", \"rtl\", \"ttb\" or \"btt\"");
+            r_.choice(v, "direction", entry.direction, "direction",
+                      {{"ltr", D::LeftToRight},
+                       {"rtl", D::RightToLeft},
+                       {"ttb", D::TopToBottom},
+                       {"btt", D::BottomToTop}});
         }
-        return std::nullopt;
     }
 
     // Candidates are tried in order and the first font that is there is taken: a family and style found
     // through fontconfig, or a file that exists. It must then really open, because a table that names a
     // broken font would only fail later, in the middle of a scene.
-    std::optional<TableError> readCandidates(const json& v, const std::string& path,
-                                             FontTable::Face& chosen) {
-        if (!v.is_array()) return TableError{path, "expected an array of fonts, found " + typeName(v)};
-        if (v.empty()) return TableError{path, "no fonts listed"};
+    void readCandidates(const DataNode& v, FontTable::Face& chosen) {
+        if (!v.isArray()) r_.fail(v, "expected an array of fonts, found " + v.kindName());
+        if (v.size() == 0) r_.fail(v, "no fonts listed");
         std::vector<FontTable::Face> faces; // an empty file: a family fontconfig does not know
         std::vector<std::string> tried;
         for (size_t i = 0; i < v.size(); ++i) {
-            std::string at = path + "/" + std::to_string(i);
-            const json& c = v[i];
-            if (!c.is_object())
-                return TableError{at, "expected an object with \"file\" or \"family\", found " + typeName(c)};
-            for (auto& [key, value] : c.items()) {
-                (void)value;
-                if (key != "file" && key != "face" && key != "family" && key != "style")
-                    return TableError{
-                        at + "/" + JsonText::pointerToken(key),
-                        "unknown member (expected \"file\", \"face\", \"family\" or \"style\")"};
-            }
-            if (c.contains("family")) {
-                if (auto err = readFamily(c, at)) return err;
-                const std::string family = c["family"].get<std::string>(),
-                                  style = c["style"].get<std::string>();
+            DataNode c = v.at(i);
+            if (!c.isObject())
+                r_.fail(c, "expected an object with \"file\" or \"family\", found " + c.kindName());
+            only(c, {"file", "face", "family", "style"}, "\"file\", \"face\", \"family\" or \"style\"");
+            if (c.has("family")) {
+                readFamily(c);
+                const std::string family = c.get("family").asString(), style = c.get("style").asString();
                 faces.push_back(FontLocator::find(family, style).value_or(FontTable::Face{}));
                 tried.push_back("\"" + family + "\" " + style);
                 continue;
             }
-            auto file = c.find("file");
-            if (file == c.end()) return TableError{at + "/file", "missing member (or \"family\")"};
-            if (c.contains("style"))
-                return TableError{at + "/style", "a style goes with a \"family\", not with a file"};
-            if (!file->is_string() || file->get<std::string>().empty())
-                return TableError{at + "/file", "expected a non-empty path string"};
+            if (!c.has("file")) r_.fail(c.path() + "/file", "missing member (or \"family\")");
+            if (c.has("style")) r_.fail(c.get("style"), "a style goes with a \"family\", not with a file");
+            DataNode file = c.get("file");
+            if (!file.isString() || file.asString().empty())
+                r_.fail(file, "expected a non-empty path string");
             FontTable::Face face;
-            fs::path p = file->get<std::string>();
+            fs::path p = file.asString();
             face.file = (p.is_relative() && !baseDir_.empty())
                             ? (fs::path(baseDir_) / p).lexically_normal().string()
                             : p.string();
-            if (auto idx = c.find("face"); idx != c.end()) {
-                if (!idx->is_number_integer() || idx->get<long long>() < 0 || idx->get<long long>() > 255)
-                    return TableError{at + "/face", "expected a face index from 0 to 255"};
-                face.face = idx->get<int>();
+            if (c.has("face")) {
+                DataNode index = c.get("face");
+                if (!index.isInteger() || !(index.asDouble() >= 0 && index.asDouble() <= 255))
+                    r_.fail(index, "expected a face index from 0 to 255");
+                face.face = int(index.asInt());
             }
             tried.push_back(face.file);
             faces.push_back(std::move(face));
@@ -163,33 +135,29 @@ private:
         for (size_t i = 0; i < faces.size(); ++i) {
             std::error_code ec;
             if (faces[i].file.empty() || !fs::is_regular_file(faces[i].file, ec)) continue;
-            std::string at = path + "/" + std::to_string(i);
             if (auto problem = checkFace(faces[i].file, faces[i].face))
-                return TableError{at, "cannot open face " + std::to_string(faces[i].face) + " of " +
-                                          faces[i].file + ": " + *problem};
+                r_.fail(v.at(i), "cannot open face " + std::to_string(faces[i].face) + " of " +
+                                     faces[i].file + ": " + *problem);
             chosen = faces[i];
-            return std::nullopt;
+            return;
         }
         std::string list;
         for (auto& t : tried)
             list += (list.empty() ? "" : ", ") + t;
-        return TableError{path, "none of the font files exists: " + list};
+        r_.fail(v, "none of the font files exists: " + list);
     }
 
     // A font by name: fontconfig gives the file and the face inside it, so no face index goes with it.
-    static std::optional<TableError> readFamily(const json& c, const std::string& at) {
-        if (c.contains("file"))
-            return TableError{at, "a font is either a \"file\" or a \"family\", not both"};
-        if (c.contains("face"))
-            return TableError{at + "/face", "a family's face comes from fontconfig; name its \"style\""};
-        const json& family = c["family"];
-        if (!family.is_string() || family.get<std::string>().empty())
-            return TableError{at + "/family", "expected a non-empty family name"};
-        auto style = c.find("style");
-        if (style == c.end()) return TableError{at + "/style", "missing member (\"Regular\", \"Bold\"...)"};
-        if (!style->is_string() || style->get<std::string>().empty())
-            return TableError{at + "/style", "expected a non-empty style name"};
-        return std::nullopt;
+    void readFamily(const DataNode& c) {
+        if (c.has("file")) r_.fail(c, "a font is either a \"file\" or a \"family\", not both");
+        if (c.has("face"))
+            r_.fail(c.get("face"), "a family's face comes from fontconfig; name its \"style\"");
+        DataNode family = c.get("family");
+        if (!family.isString() || family.asString().empty())
+            r_.fail(family, "expected a non-empty family name");
+        if (!c.has("style")) r_.fail(c.path() + "/style", "missing member (\"Regular\", \"Bold\"...)");
+        DataNode style = c.get("style");
+        if (!style.isString() || style.asString().empty()) r_.fail(style, "expected a non-empty style name");
     }
 
     // Reads only the font's header: enough to know it is a font and holds the face, without loading it (a
@@ -215,43 +183,41 @@ private:
         return std::nullopt;
     }
 
+    JsonReader& r_;
     std::string baseDir_;
 };
 
 } // namespace
 
 bool FontTable::loadFile(const std::string& path, Log& log) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        lastError_ = path + ": /: cannot read the file";
+    std::string text, error;
+    if (!StrictJson::readFile(path, text, error)) {
+        lastError_ = path + ": /: cannot read the file (" + error.substr(error.rfind(": ") + 2) + ")";
         log.error(lastError_);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return loadString(ss.str(), path, fs::path(path).parent_path().string(), log);
+    return loadString(text, path, fs::path(path).parent_path().string(), log);
 }
 
 bool FontTable::loadString(std::string_view text, const std::string& fileName, const std::string& baseDir,
                            Log& log) {
-    auto fail = [&](const std::string& where, const std::string& reason) {
-        lastError_ = fileName + ": " + where + ": " + reason;
+    std::string error;
+    auto root = StrictJson::parse(text, fileName, error);
+    if (!root) {
+        lastError_ = error;
         log.error(lastError_);
         return false;
-    };
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true,
-                           /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        // The message carries the line and column where the text stopped being JSON.
-        return fail("/", std::string("invalid JSON: ") + e.what());
     }
 
     std::map<std::string, Entry, std::less<>> entries;
     std::string fallback;
-    auto err = Reader(baseDir).read(root, entries, fallback);
-    if (err) return fail(err->path, err->reason);
+    std::vector<std::string> errors;
+    JsonReader r(fileName, errors, JsonReader::Mode::FirstError);
+    if (!r.run([&] { Reader(r, baseDir).read(DataNode(root.get(), ""), entries, fallback); })) {
+        lastError_ = errors.front();
+        log.error(lastError_);
+        return false;
+    }
 
     entries_ = std::move(entries);
     fallback_ = std::move(fallback);

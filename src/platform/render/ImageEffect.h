@@ -32,8 +32,18 @@ public:
     //   "Fade" (or no shader): mixes the image with "_CameraTextureToModify" (a texture name) by
     //     "_FadeProgress" (0..1); without a texture, with the colour "_FadeColor" (default black).
     //   "Negate": inverts the image under the mask texture "_NegateTexture" by "_NegateBlend" (0..1).
+    //   kDualTextureOverlay: lays "_BlackOverlayTexture" then "_WhiteOverlayTexture" over the image, each
+    //     a sheet of "_<Black|White>Rows" x "_<...>Colums" frames shown in turn at "_<...>AnimationSpeed"
+    //     frames per second of "_Time", with opacity "_<...>EffectOpacity" lowered by "_<...>Blending"
+    //     (how much of the untouched pixel shows), then negates under "_NegateTexture" by "_NegateBlend"
+    //     (only inside
+    //     "_NegateRect", (u0, v0, u1, v1) of the mask, when the material has it: nothing when it is empty).
     // Does nothing without a painter or for an unknown shader (logged once).
     static void Blit(ImageEffectContext& ctx, const Material& material);
+    static constexpr const char* kDualTextureOverlay = "Hidden/Custom/DualTextureOverlay";
+
+private:
+    static void drawDualOverlay(ImageEffectContext& ctx, const Material& m);
 };
 
 } // namespace engine

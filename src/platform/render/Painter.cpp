@@ -60,6 +60,17 @@ void Painter::submit(const Mesh& mesh, const Texture* texture) {
         }
         verts = &centred_;
     }
+    for (const Vertex& v : mesh.vertices) {
+        if (boundsX1_ < boundsX0_) {
+            boundsX0_ = boundsX1_ = v.x;
+            boundsY0_ = boundsY1_ = v.y;
+            continue;
+        }
+        boundsX0_ = std::min(boundsX0_, v.x);
+        boundsX1_ = std::max(boundsX1_, v.x);
+        boundsY0_ = std::min(boundsY0_, v.y);
+        boundsY1_ = std::max(boundsY1_, v.y);
+    }
     SDL_RenderGeometry(r, texture ? texture->sdl() : nullptr,
                        reinterpret_cast<const SDL_Vertex*>(verts->data()), static_cast<int>(verts->size()),
                        mesh.indices.data(), static_cast<int>(mesh.indices.size()));
@@ -122,6 +133,34 @@ void Painter::negateMask(const Texture& mask, float strength) {
     mesh_.clear();
     tess_.appendQuad(DrawTransform::at({w * 0.5f, h * 0.5f}), {w, h}, 0, 0, 1, 1, Color::white(), mesh_);
     negateMesh(mesh_, &mask, strength);
+}
+
+void Painter::negateMask(const Texture& mask, float strength, float u0, float v0, float u1, float v1) {
+    u0 = Mathf::Clamp01(u0);
+    v0 = Mathf::Clamp01(v0);
+    u1 = Mathf::Clamp01(u1);
+    v1 = Mathf::Clamp01(v1);
+    if (!mask.valid() || strength <= 0 || u1 <= u0 || v1 <= v0) return;
+    float w = static_cast<float>(device_.targetWidth()), h = static_cast<float>(device_.targetHeight());
+    Vector2 size{(u1 - u0) * w, (v1 - v0) * h};
+    mesh_.clear();
+    tess_.appendQuad(DrawTransform::at({(u0 + u1) * 0.5f * w, (v0 + v1) * 0.5f * h}), size, u0, v0, u1, v1,
+                     Color::white(), mesh_);
+    negateMesh(mesh_, &mask, strength);
+}
+
+void Painter::resetDrawnBounds() {
+    boundsX0_ = boundsY0_ = 0;
+    boundsX1_ = boundsY1_ = -1;
+}
+
+bool Painter::drawnBounds(float& x0, float& y0, float& x1, float& y1) const {
+    if (boundsX1_ < boundsX0_) return false;
+    x0 = boundsX0_;
+    y0 = boundsY0_;
+    x1 = boundsX1_;
+    y1 = boundsY1_;
+    return true;
 }
 
 void Painter::negateMesh(Mesh& mesh, const Texture* texture, float strength) {

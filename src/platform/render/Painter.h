@@ -57,6 +57,9 @@ public:
     // The same, with a mask texture stretched over the whole target: white where the image is to invert,
     // black (or transparent black) where not; grey inverts partly.
     void negateMask(const Texture& mask, float strength = 1.0f);
+    // The same over part of the mask only, [u0, u1] x [v0, v1] in the mask's 0..1 coordinates (v down) and
+    // the matching part of the target: a mask that is mostly empty costs only the area it covers.
+    void negateMask(const Texture& mask, float strength, float u0, float v0, float u1, float v1);
     void setNegateMethod(NegateMethod m) { negateMethod_ = m; }
     // The method in use: Blend or ReadBack.
     NegateMethod negateMethod() const;
@@ -65,6 +68,11 @@ public:
     int drawCalls() const { return drawCalls_; }
     void resetStats() { drawCalls_ = 0; }
     Tessellator& tessellator() { return tess_; }
+
+    // The bounding box, in target pixels, of everything submitted since resetDrawnBounds(); false when
+    // nothing was (a pass that builds a mask learns where the mask has content).
+    void resetDrawnBounds();
+    bool drawnBounds(float& x0, float& y0, float& x1, float& y1) const;
 
 private:
     struct ReadBack;
@@ -79,6 +87,7 @@ private:
     std::vector<Vertex> centred_;
     NegateMethod negateMethod_ = NegateMethod::Auto;
     int drawCalls_ = 0;
+    float boundsX0_ = 0, boundsY0_ = 0, boundsX1_ = -1, boundsY1_ = -1;
     std::unique_ptr<ReadBack> readBack_;
 };
 

@@ -4,6 +4,8 @@
 #include "platform/core/EventTrace.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/data/DataNode.h"
+#include "platform/data/StrictJson.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FontTable.h"
@@ -20,7 +22,6 @@
 #include "platform/services/Resources.h"
 
 #include <SDL_render.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -92,23 +93,25 @@ void SceneRenderer::loadSortingLayers() {
     auto text = engine_.resources().readText("Settings/SortingLayers");
     if (!text) return;
     const std::string file = "Settings/SortingLayers.json";
-    auto j = nlohmann::json::parse(*text, nullptr, false, true);
-    if (j.is_discarded()) {
-        engine_.log().error(file + ": /: malformed JSON");
+    std::string error;
+    auto doc = StrictJson::parse(*text, file, error);
+    if (!doc) {
+        engine_.log().error(error);
         return;
     }
-    if (!j.is_array()) {
+    DataNode list(doc.get(), "");
+    if (!list.isArray()) {
         engine_.log().error(file + ": /: expected an array of sorting layer names");
         return;
     }
     std::vector<std::string> names;
-    for (size_t i = 0; i < j.size(); ++i) {
-        std::string at = file + ": /" + std::to_string(i) + ": ";
-        if (!j[i].is_string() || j[i].get<std::string>().empty()) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string at = file + ": " + list.at(i).path() + ": ";
+        if (!list.at(i).isString() || list.at(i).asString().empty()) {
             engine_.log().error(at + "expected a layer name");
             return;
         }
-        std::string n = j[i].get<std::string>();
+        std::string n = list.at(i).asString();
         if (std::find(names.begin(), names.end(), n) != names.end()) {
             engine_.log().error(at + "duplicate layer \"" + n + "\"");
             return;

@@ -11,12 +11,47 @@ static Vector3 safeDiv(Vector3 a, Vector3 b) {
     return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
 }
 
+// Exact comparisons: a write of the same value (an animator holding a pose) is not a move. The value is
+// stored all the same, so that what is read back is always what was written.
+static bool same(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+void Transform::setLocalPosition(Vector3 p) {
+    bool moved = !same(p, localPosition_);
+    localPosition_ = p;
+    if (moved) touch();
+}
+
+void Transform::setLocalRotation(Quaternion q) {
+    assignLocalRotation(q.normalized());
+}
+
+void Transform::assignLocalRotation(Quaternion q) {
+    bool moved = q.x != localRotation_.x || q.y != localRotation_.y || q.z != localRotation_.z ||
+                 q.w != localRotation_.w;
+    localRotation_ = q;
+    if (moved) touch();
+}
+
+void Transform::setLocalScale(Vector3 s) {
+    bool moved = !same(s, localScale_);
+    localScale_ = s;
+    if (moved) touch();
+}
+
+bool Transform::worldPoseChangedSince(uint64_t generation) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t->changed_ > generation) return true;
+    return false;
+}
+
 Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::setPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    setLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
@@ -24,8 +59,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::setRotation(Quaternion world) {
-    localRotation_ =
-        parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized() : world.normalized();
+    setLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -54,10 +88,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     detachFromParent();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    touch();
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);
-        localScale_ = parent_ ? safeDiv(ws, parent_->lossyScale()) : ws;
+        setLocalScale(parent_ ? safeDiv(ws, parent_->lossyScale()) : ws);
     }
     owner_->hierarchyChanged(wasActive);
 }

@@ -3,6 +3,7 @@
 // World values are computed by walking up the parents, so they are always current.
 #include "platform/math/Quaternion.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -12,20 +13,20 @@ class SceneObject;
 
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    explicit Transform(SceneObject& owner) : owner_(&owner) { touch(); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
     SceneObject& gameObject() const { return *owner_; }
 
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    void setLocalPosition(Vector3 p);
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(Quaternion q);
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalScale(Vector3 s);
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void setLocalEulerAngles(Vector3 e) { assignLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 position() const;
     void setPosition(Vector3 world);
@@ -56,10 +57,19 @@ public:
     bool IsChildOf(const Transform* other) const;
     Transform* root();
 
+    // Pose stamps, for systems that keep copies of world poses (physics): every change of a local pose or
+    // of the parent takes the next value of one counter shared by all transforms.
+    static uint64_t poseGeneration() { return generation_; }
+    // True when the world pose may have changed after the counter read `generation`: this transform or a
+    // parent was changed since.
+    bool worldPoseChangedSince(uint64_t generation) const;
+
 private:
     friend class SceneObject;
     friend class World;
     void detachFromParent();
+    void touch() { changed_ = ++generation_; }
+    void assignLocalRotation(Quaternion q);
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
@@ -67,6 +77,8 @@ private:
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
+    uint64_t changed_ = 0;
+    static inline uint64_t generation_ = 0;
 };
 
 } // namespace engine

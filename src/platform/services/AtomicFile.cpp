@@ -30,7 +30,10 @@ bool writeAll(int fd, std::string_view data) {
 
 // Writes and flushes a file under a name nobody reads, so a half-written one is never taken for the store.
 bool writeFlushed(const fs::path& p, std::string_view data, std::string& error) {
-    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The temporary name is ours: whatever sits there (a leftover, or a FIFO that would block the open)
+    // is replaced by a fresh file.
+    ::unlink(p.c_str());
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = errnoText("cannot create", p);
         return false;
@@ -123,11 +126,24 @@ AtomicFile::Result AtomicFile::write(const fs::path& file, std::string_view cont
     return result;
 }
 
-bool AtomicFile::read(const fs::path& file, std::string& contents, std::string& error) {
+bool AtomicFile::read(const fs::path& file, std::string& contents, std::string& error, size_t maxBytes) {
     contents.clear();
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO put in the file's place cannot hold the open; then only a regular file
+    // of a bounded size is read (a link to /dev/zero is not a store).
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "not a regular file";
+        ::close(fd);
+        return false;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        error = "larger than " + std::to_string(maxBytes) + " bytes";
+        ::close(fd);
         return false;
     }
     char buf[8192];
@@ -141,6 +157,12 @@ bool AtomicFile::read(const fs::path& file, std::string& contents, std::string& 
         }
         if (n == 0) break;
         contents.append(buf, static_cast<size_t>(n));
+        if (contents.size() > maxBytes) { // grew while being read
+            error = "larger than " + std::to_string(maxBytes) + " bytes";
+            ::close(fd);
+            contents.clear();
+            return false;
+        }
     }
     ::close(fd);
     return true;

@@ -21,8 +21,12 @@ public:
     // exists), renames the temporary over the file and flushes the folder. Creates a missing folder.
     static Result write(const std::filesystem::path& file, std::string_view contents, bool keepBackup);
 
-    // The whole file, or nothing with the reason in `error`.
-    static bool read(const std::filesystem::path& file, std::string& contents, std::string& error);
+    // The whole file, or nothing with the reason in `error`. Only a regular file of at most `maxBytes` is
+    // read; anything else (a FIFO, a device, a folder) is refused without blocking.
+    static bool read(const std::filesystem::path& file, std::string& contents, std::string& error,
+                     size_t maxBytes = kMaxReadBytes);
+
+    static constexpr size_t kMaxReadBytes = size_t(64) << 20;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/services/Preferences.h"
 
 #include "platform/core/Log.h"
+#include "platform/data/StrictJson.h"
 #include "platform/services/AtomicFile.h"
 
 #include <SDL.h>
@@ -24,32 +25,24 @@ using Values = std::map<std::string, std::variant<int, float, std::string>, std:
 
 enum class Outcome { Loaded, Missing, Damaged };
 
-std::string parseReason(const std::exception& e) {
-    // Drop the library's "[json.exception.parse_error.101] " tag; the rest says where and why.
-    std::string what = e.what();
-    if (what.rfind("[json.exception.", 0) == 0) {
-        size_t end = what.find("] ");
-        if (end != std::string::npos) what.erase(0, end + 2);
-    }
-    return what;
-}
-
 Outcome readStore(const fs::path& file, Values& out, std::string& reason) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(file, ec))) return Outcome::Missing;
     std::string text;
-    if (!AtomicFile::read(file, text, reason)) return Outcome::Damaged;
+    if (!AtomicFile::read(file, text, reason, Preferences::kMaxFileBytes)) return Outcome::Damaged;
     if (text.empty()) {
         reason = "empty file";
         return Outcome::Damaged;
     }
-    StoreJson doc;
-    try {
-        doc = StoreJson::parse(text);
-    } catch (const std::exception& e) {
-        reason = parseReason(e);
+    std::string error;
+    std::shared_ptr<nlohmann::json> parsed = StrictJson::parse(text, file.string(), error);
+    if (!parsed) {
+        // The message names the file already; the log line says it once.
+        const std::string prefix = file.string() + ": ";
+        reason = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
         return Outcome::Damaged;
     }
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) {
         reason = std::string("not a JSON object but ") + doc.type_name();
         return Outcome::Damaged;
@@ -57,7 +50,7 @@ Outcome readStore(const fs::path& file, Values& out, std::string& reason) {
     Values values;
     for (const auto& [key, v] : doc.items()) {
         if (v.is_number_float()) {
-            values.emplace(key, v.get<float>());
+            values.emplace(key, static_cast<float>(v.get<double>()));
         } else if (v.is_number_integer()) {
             bool inRange = v.is_number_unsigned()
                                ? v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max())
@@ -82,6 +75,17 @@ Outcome readStore(const fs::path& file, Values& out, std::string& reason) {
 } // namespace
 
 Preferences::Preferences(Log& log, fs::path file) : log_(log), file_(std::move(file)) {
+    // Something that is there but is no file (a FIFO, a device, a folder, a link to one) is not ours to
+    // read or replace: the run keeps its values in memory only.
+    std::error_code ec;
+    fs::file_status st = fs::status(file_, ec);
+    if (fs::exists(fs::symlink_status(file_, ec)) && st.type() != fs::file_type::regular) {
+        refused_ = true;
+        lastWriteOk_ = false;
+        log_.error("preferences: " + file_.string() +
+                   " is not a regular file; using defaults, and nothing is written there");
+        return;
+    }
     load();
 }
 
@@ -132,6 +136,7 @@ void Preferences::load() {
 }
 
 void Preferences::write() {
+    if (refused_) return;
     StoreJson doc = StoreJson::object();
     for (const auto& [key, v] : values_)
         std::visit([&](const auto& x) { doc[key] = x; }, v);

@@ -13,11 +13,15 @@ class Log;
 
 class Preferences {
 public:
-    // Opens the store at `file`. A damaged file falls back to its backup, then to an empty store; a missing
-    // folder is created on the first write. Never throws.
+    // Opens the store at `file`. A damaged file (or one larger than kMaxFileBytes) falls back to its backup,
+    // then to an empty store; a missing folder is created on the first write. A path that holds something
+    // other than a regular file is refused with one log line: the store starts empty and is never written.
+    // Never throws.
     Preferences(Log& log, std::filesystem::path file);
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
+
+    static constexpr size_t kMaxFileBytes = size_t(1) << 20;
 
     // The user data folder's "prefs.json"; a relative "prefs.json" when the platform has no such folder.
     static std::filesystem::path defaultPath();
@@ -53,6 +57,7 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     // False while the file on disk is one we found damaged: it must not replace the good backup.
     bool fileTrusted_ = true;
+    bool refused_ = false; // the path is no regular file: nothing is read or written
     bool lastWriteOk_ = true;
 };
 

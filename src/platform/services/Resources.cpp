@@ -61,7 +61,17 @@ bool Resources::inside(const fs::path& p) const {
 }
 
 std::optional<fs::path> Resources::resolve(std::string_view resourcePath) const {
-    if (resourcePath.empty() || !acceptable(resourcePath)) return std::nullopt;
+    bool refused = false;
+    return resolve(resourcePath, refused);
+}
+
+std::optional<fs::path> Resources::resolve(std::string_view resourcePath, bool& refused) const {
+    refused = false;
+    if (resourcePath.empty()) return std::nullopt;
+    if (!acceptable(resourcePath)) {
+        refused = true;
+        return std::nullopt;
+    }
     fs::path asGiven = root_ / fs::path(std::string(resourcePath));
     fs::path withJson = asGiven;
     withJson += ".json";
@@ -69,6 +79,7 @@ std::optional<fs::path> Resources::resolve(std::string_view resourcePath) const 
         if (!isRegularFile(candidate)) continue;
         if (!inside(candidate)) {
             refuse(resourcePath);
+            refused = true;
             return std::nullopt;
         }
         return candidate;

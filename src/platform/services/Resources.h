@@ -20,6 +20,8 @@ public:
     // The file a resource path names: the path as given, else with ".json" appended. Only regular files
     // inside the root are found; a path that leaves the root is refused with a log line.
     std::optional<std::filesystem::path> resolve(std::string_view resourcePath) const;
+    // The same, telling a refused path (it would leave the root) from a missing file.
+    std::optional<std::filesystem::path> resolve(std::string_view resourcePath, bool& refused) const;
     std::optional<std::string> readText(std::string_view resourcePath) const;
     bool exists(std::string_view resourcePath) const;
 

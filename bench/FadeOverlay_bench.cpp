@@ -1,0 +1,207 @@
+// A 1280x720 frame of a stage-like picture (300 sprites) under a screen fade held half-way (a second camera
+// drawing the other world into a quarter-size target, mixed over the image) and the dual overlay (an
+// animated sheet and the negate mask), as Engine::step; against it a bare SDL loop that clears, submits the
+// same sprites' triangles (built once) and presents, without fade or overlay. Arg 0 is the software
+// renderer, arg 1 headless GL; each frame reads one pixel before present so that GL has really drawn it.
+// BM_BareSDLFrameWithEffects is the floor for the effects themselves: the same bare loop plus what they
+// must draw at the least (the other world into its quarter-size target, the target over the screen at half
+// opacity, the sheet's frame over the screen, the mask and, on GL, the negate blend over the disk).
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/SceneManager.h"
+#include "platform/math/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraView.h"
+#include "platform/render/Image.h"
+#include "platform/render/Painter.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Tessellator.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kSprites = 300;
+
+std::unique_ptr<Engine> makeEngine(int backend) {
+    EngineOptions o;
+    o.render = backend == 0 ? EngineRender::Software : EngineRender::Headless;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.assetsRoot = std::string(VELUN_TEST_DATA) + "/fixtures/fades";
+    o.prefsPath = (std::filesystem::temp_directory_path() / "velun-bench-fade-prefs.json").string();
+    return std::make_unique<Engine>(o);
+}
+
+// The fixture scene (its main world, the white world, the fade and the overlay) and a field of sprites.
+void populate(Engine& e, bool effects) {
+    e.scenes().LoadSceneNow("FadeOverlay");
+    Random rnd(11);
+    for (int i = 0; i < kSprites; ++i) {
+        SceneObject* o = e.world().CreateObject("S" + std::to_string(i));
+        o->transform().setPosition({rnd.Range(-9.0f, 9.0f), rnd.Range(-5.0f, 5.0f), 0});
+        auto* s = o->AddComponent<SpriteRenderer>();
+        s->shape = SpriteShape::Rectangle;
+        s->size = {rnd.Range(0.3f, 1.5f), rnd.Range(0.3f, 1.5f)};
+        s->color = Color(rnd.value(), rnd.value(), rnd.value(), 1);
+        s->sortingOrder = i;
+    }
+    if (!effects) return;
+    // The second world as the game's stages draw it: a quarter of the screen.
+    Camera* white = e.world().Find("White Camera")->GetComponent<Camera>();
+    e.renderer().createRenderTexture(white->targetTexture, kWidth / 4, kHeight / 4);
+}
+
+void syncPixel(RenderDevice& dev) {
+    uint8_t px[4];
+    dev.readPixels(0, 0, 1, 1, px);
+    benchmark::DoNotOptimize(px);
+}
+
+void BM_FadeAndOverlayFrame(benchmark::State& state) {
+    const int backend = static_cast<int>(state.range(0));
+    auto e = makeEngine(backend);
+    RenderDevice* dev = e->renderDevice();
+    if (!dev || (backend == 0) != dev->isSoftware()) return state.SkipWithError("renderer unavailable");
+    populate(*e, true);
+    e->renderer().addOverlayPass([dev](Painter&) { syncPixel(*dev); });
+    e->step(1.0 / 30);
+    e->step(1.0 / 30);
+    for (auto _ : state)
+        e->step(1.0 / 30);
+    state.SetLabel(dev->driverName());
+}
+
+struct Triangles {
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+    void add(const Shape& sh, const DrawTransform& xf) {
+        Tessellator tess;
+        Mesh m;
+        tess.append(sh, xf, m);
+        int base = static_cast<int>(verts.size());
+        for (const Vertex& q : m.vertices)
+            verts.push_back(SDL_Vertex{{q.x, q.y}, {q.r, q.g, q.b, q.a}, {q.u, q.v}});
+        for (int i : m.indices)
+            indices.push_back(base + i);
+    }
+    void draw(SDL_Renderer* r, SDL_Texture* tex = nullptr) const {
+        SDL_RenderGeometry(r, tex, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+    }
+};
+
+// The main world's sprites (the fixture's and the field), tessellated once in screen pixels.
+Triangles mainWorld(Engine& e) {
+    CameraView view = Camera::main(e)->view(kWidth, kHeight);
+    Triangles t;
+    auto place = [&](SpriteRenderer* s) {
+        return DrawTransform::at(view.worldToPixel(s->transform().position()), 0, view.pixelScale());
+    };
+    for (const char* name : {"Red", "Blue"}) {
+        SpriteRenderer* s = e.world().Find(name)->GetComponent<SpriteRenderer>();
+        Shape sh = s->shape == SpriteShape::Circle ? Shape::circle(s->size.x / 2)
+                                                   : Shape::rectangle(s->size.x, s->size.y);
+        t.add(sh.fill(s->color), place(s));
+    }
+    for (int i = 0; i < kSprites; ++i) {
+        SpriteRenderer* s = e.world().Find("S" + std::to_string(i))->GetComponent<SpriteRenderer>();
+        t.add(Shape::rectangle(s->size.x, s->size.y).fill(s->color), place(s));
+    }
+    return t;
+}
+
+void bareLoop(benchmark::State& state, bool effects) {
+    const int backend = static_cast<int>(state.range(0));
+    auto e = makeEngine(backend);
+    if (!e->renderDevice() || (backend == 0) != e->renderDevice()->isSoftware())
+        return state.SkipWithError("renderer unavailable");
+    populate(*e, false);
+    Triangles world = mainWorld(*e);
+    Triangles star, disk;
+    star.add(Shape::star(5, 1.2f * 18, 3 * 18).fill(Color(0.19f, 0.63f, 0.25f, 1)),
+             DrawTransform::at({kWidth / 8.0f, kHeight / 8.0f - 4.5f}));
+    disk.add(Shape::circle(2.5f * 10.8f).fill(Color::white()), DrawTransform::at({96, 54}));
+    std::string sheetPath = std::string(VELUN_TEST_DATA) + "/fixtures/fades/Sprites/quadrants.png";
+    e.reset();
+    Log log;
+    RenderDevice bare(log);
+    RenderDeviceOptions ro;
+    ro.mode = backend == 0 ? RenderMode::Software : RenderMode::Headless;
+    ro.width = kWidth;
+    ro.height = kHeight;
+    if (!bare.open(ro)) return state.SkipWithError("renderer unavailable");
+    SDL_Renderer* r = bare.renderer();
+    Texture other = bare.createTarget(kWidth / 4, kHeight / 4);
+    Texture mask = bare.createTarget(192, 108);
+    Image sheetImage;
+    sheetImage.loadPNG(sheetPath);
+    Texture sheet = bare.createTexture(sheetImage);
+    SDL_SetTextureBlendMode(other.sdl(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(sheet.sdl(), SDL_BLENDMODE_BLEND);
+    SDL_BlendMode negate = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    bool canNegate = !bare.isSoftware();
+    for (auto _ : state) {
+        if (effects) {
+            SDL_SetRenderTarget(r, other.sdl());
+            SDL_SetRenderDrawColor(r, 240, 238, 230, 255);
+            SDL_RenderClear(r);
+            star.draw(r);
+            SDL_SetRenderTarget(r, nullptr);
+        }
+        SDL_SetRenderDrawColor(r, 20, 32, 56, 255);
+        SDL_RenderClear(r);
+        world.draw(r);
+        if (effects) {
+            SDL_SetTextureAlphaMod(other.sdl(), 128);
+            SDL_RenderCopy(r, other.sdl(), nullptr, nullptr);
+            SDL_SetTextureAlphaMod(sheet.sdl(), 51);
+            SDL_Rect cell{0, 0, sheet.width() / 2, sheet.height() / 2};
+            SDL_RenderCopy(r, sheet.sdl(), &cell, nullptr);
+            SDL_SetRenderTarget(r, mask.sdl());
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+            SDL_RenderClear(r);
+            disk.draw(r);
+            SDL_SetRenderTarget(r, nullptr);
+            if (canNegate) {
+                SDL_SetTextureBlendMode(mask.sdl(), negate);
+                SDL_Rect src{68, 26, 56, 56};
+                SDL_Rect dst{src.x * kWidth / 192, src.y * kHeight / 108, src.w * kWidth / 192,
+                             src.h * kHeight / 108};
+                SDL_RenderCopy(r, mask.sdl(), &src, &dst);
+            }
+        }
+        syncPixel(bare);
+        SDL_RenderPresent(r);
+    }
+    state.SetLabel(bare.driverName());
+}
+
+void BM_BareSDLFrameWithoutEffects(benchmark::State& state) {
+    bareLoop(state, false);
+}
+
+void BM_BareSDLFrameWithEffects(benchmark::State& state) {
+    bareLoop(state, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_FadeAndOverlayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSDLFrameWithoutEffects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSDLFrameWithEffects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
