@@ -2,9 +2,12 @@
 #include "PresentationFixture.h"
 #include "input/InputController.h"
 #include "platform/animation/CinematicDirector.h"
+#include "presentation/CurveRoute.h"
 #include "presentation/FollowCurvePath.h"
 #include "presentation/FollowCurvePath_Cinematic.h"
 #include "presentation/FollowLinePath.h"
+#include "presentation/FollowLinePath_Cinematic.h"
+#include "presentation/GoToPosition.h"
 
 namespace {
 
@@ -143,6 +146,50 @@ TEST(FollowLinePath, TwoCallsRetargetOneGlideThatWaitsItsDelayAndEventsComeInOrd
     s.step(5);
     EXPECT_EQ(walker->currentPath, 3);
     EXPECT_EQ(s.events.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PathHelpers, GoToPositionEasesWhileOnAndTheCinematicGliderReportsItsSwitchOff) {
+    Scene s("Paths");
+    engine::SceneObject* chaser = s.find("Chaser");
+    chaser->SetActive(true);
+    s.step();
+    const float k = 0.7f / 30, ks = 0.25f / 30;
+    EXPECT_NEAR(chaser->transform().position().x, 3 * k, 1e-5);
+    EXPECT_NEAR(chaser->transform().position().y, 4 - 4 * k, 1e-5);
+    EXPECT_NEAR(chaser->transform().localScale().x, 1 + 0.8f * ks, 1e-5);
+    s.step(200);
+    EXPECT_NEAR(chaser->transform().position().x, 3, 0.05);
+    chaser->SetActive(false);
+    const engine::Vector3 at = chaser->transform().position();
+    chaser->SetActive(true);
+    chaser->GetComponent<GoToPosition>()->setEnabled(false);
+    s.step(10);
+    EXPECT_EQ(chaser->transform().position(), at) << "switched off, it stays";
+
+    s.listen("GliderLineDone");
+    engine::SceneObject* glider = s.find("Glider");
+    glider->SetActive(true);
+    s.step(60);
+    EXPECT_NEAR(glider->transform().position().x, -2, 0.05 + 1e-5);
+    EXPECT_EQ(glider->transform().position().y, 3);
+    EXPECT_TRUE(s.events.empty());
+    glider->GetComponent<FollowLinePath_Cinematic>()->setEnabled(false);
+    EXPECT_EQ(s.events, Strings{"GliderLineDone@" + std::to_string(s.frame())});
+}
+
+TEST(CurveRoute, DotsRunAlongTheSegmentFromItsStart) {
+    Scene s("Paths");
+    std::vector<engine::Vector2> dots;
+    s.get<CurveRoute>("Route")->DotPositions(dots);
+    ASSERT_GE(dots.size(), 20u);
+    EXPECT_LE(dots.size(), 21u);
+    EXPECT_EQ(dots.front(), engine::Vector2(-4, 2));
+    EXPECT_NEAR(dots[10].x, -2.5f, 1e-4) << "halfway along a symmetric segment";
+    EXPECT_NEAR(dots[10].y, 2.75f, 1e-4);
 }
 
 } // namespace

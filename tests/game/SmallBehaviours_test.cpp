@@ -1,6 +1,7 @@
 // The small scene helpers on tests/fixtures/presentation/scenes/Behaviours.json, at 1/30 s frames.
 #include "PresentationFixture.h"
 #include "input/CameraController.h"
+#include "platform/animation/Animator.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "presentation/ColliderSizeController.h"
@@ -124,6 +125,34 @@ TEST(DestroyWhenCollides, OnlyAColliderTaggedFinishEndsIt) {
         EXPECT_TRUE(ref) << "the untagged wall at y 0 does not end it (y " << y << ")";
     }
     EXPECT_FALSE(ref);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RandomStarts, TheGroupComesOnOneByOneAndTheAnimatorWakesWithinItsDelay) {
+    Scene s("Behaviours");
+    auto* anim = s.get<engine::Animator>("Blinker");
+    EXPECT_FALSE(anim->enabled()) << "held off from creation";
+    std::vector<int> onAt(3, -1);
+    int animatorOnAt = -1;
+    for (int f = 1; f <= 40; ++f) {
+        s.step();
+        const char* names[] = {"G1", "G2", "G3"};
+        for (int i = 0; i < 3; ++i)
+            if (onAt[i] < 0 && s.find(names[i])->activeSelf()) onAt[i] = f;
+        if (animatorOnAt < 0 && anim->enabled()) animatorOnAt = f;
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(onAt[i], 0) << i;
+        if (i > 0) {
+            EXPECT_GT(onAt[i], onAt[i - 1]) << "one after another";
+        }
+    }
+    EXPECT_LE(onAt[2], 3 * 7) << "each wait is at most 0.2 s";
+    EXPECT_GE(animatorOnAt, 15);
+    EXPECT_LE(animatorOnAt, 31);
 }
 
 } // namespace
