@@ -1,7 +1,7 @@
 // 200 animated helpers stepped frame after frame without rendering: 50 sprite fades in, 50 fades out (both
 // slowed so that they never end), 50 curve followers on a long curve and 50 up-and-down bobbers. Arg is the
 // number of helpers (0: the empty frame). allocs_per_frame counts the heap allocations of a steady frame.
-#include "AllocationCounter.h"
+#include "SteadyFrames.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
@@ -70,17 +70,7 @@ void BM_PresentationHelpersFrame(benchmark::State& state) {
         obj->SetActive(true);
         if (auto* star = obj->GetComponent<FollowCurvePath>()) star->DoNextCurveInPath();
     }
-    for (int i = 0; i < 60; ++i)
-        eng.step(); // warm up: lists grown, routines running
-    const long long before = velun::bench::allocationCount();
-    long long frames = 0;
-    for (auto _ : state) {
-        eng.step();
-        ++frames;
-    }
-    const long long allocs = velun::bench::allocationCount() - before;
-    state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+    velun::bench::MeasureSteadyFrames(state, eng);
 }
 BENCHMARK(BM_PresentationHelpersFrame)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 
