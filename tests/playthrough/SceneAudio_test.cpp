@@ -3,6 +3,8 @@
 #include "support/EngineFixture.h"
 #include "support/RunVelun.h"
 
+#include "support/ShippedScenes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,12 +87,5 @@ TEST_P(SceneAudio, TheDiskDriverRecordsNonSilentAudio) {
     EXPECT_LT(rms, 0.7) << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, SceneAudio,
-                         ::testing::Values("6_NonInfinityLighthouse", "4_LighthouseShines",
-                                           "RotationPuzzle1.1", "RotationPuzzle2.1", "RotationPuzzle3.1"),
-                         [](const auto& info) {
-                             std::string n = info.param;
-                             for (char& c : n)
-                                 if (c == '.') c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneAudio, ::testing::ValuesIn(velun::test::kShippedScenes),
+                         velun::test::sceneTestName);
