@@ -38,6 +38,9 @@ public:
     const std::string& lastError() const { return lastError_; }
     // Synthesises every source now instead of when an event is first created.
     void prepareAll();
+    // Sources synthesised on the main thread since the bank loaded (with a device open, the bank's worker
+    // renders them instead, so this stays 0).
+    int mainThreadSyntheses() const;
 
     // Opens the SDL device; when none opens (or the driver is SDL's dummy) the silent output is used,
     // with one log line. True when a real device plays.
