@@ -40,6 +40,9 @@ TEST(SliceMix, PeaksStayUnderTheCeilingMusicSitsLowTheMixIsStereoAndNothingClick
                       "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw + "'");
     ASSERT_EQ(r.exitCode, 3) << r.err; // the slice ends where the built story ends
     ASSERT_NE(r.out.find("scene: RotationPuzzle3.1"), std::string::npos) << r.out;
+    // With a device open every source is rendered on the audio worker: no frame waited for synthesis.
+    EXPECT_NE((r.out + r.err).find("audio: 0 sources synthesised on the main thread"), std::string::npos)
+        << r.err;
     const std::vector<float> s = readRaw(raw);
     ASSERT_GT(s.size(), size_t(2 * 48000 * 30)) << "the slice lasts more than half a minute";
 

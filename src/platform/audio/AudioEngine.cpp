@@ -71,13 +71,18 @@ bool AudioEngine::installBank(std::unique_ptr<AudioBank> bank, const std::string
     for (int s = 0; s < int(instances_.size()); ++s)
         if (instances_[size_t(s)].used) free(s);
     bank_ = std::move(bank);
-    if (output_ == Output::Device) bank_->startWorker();
+    if (offThread_) bank_->startWorker();
     log_.info("audio: loaded bank " + name + " (" + std::to_string(bank_->events().size()) + " events)");
     return true;
 }
 
 void AudioEngine::prepareAll() {
     if (bank_) bank_->prepareAll();
+}
+
+void AudioEngine::renderOffThread() {
+    offThread_ = true;
+    if (bank_) bank_->startWorker();
 }
 
 int AudioEngine::mainThreadSyntheses() const {
@@ -93,7 +98,7 @@ bool AudioEngine::openDevice() {
             output_ = Output::Device;
             // A device plays on its own clock, so synthesis moves off the frame: a voice waits for its
             // sources instead of the game waiting for them.
-            if (bank_) bank_->startWorker();
+            renderOffThread();
             log_.info("audio: output device opened (" + device_->driver() + ")");
             return true;
         }

@@ -47,6 +47,9 @@ public:
     bool openDevice();
     void useSilentOutput();
     Output output() const { return output_; }
+    // Sources are rendered on the bank's worker from now on (a device open does this by itself), so no
+    // frame waits for synthesis; voices hold until their sources are ready.
+    void renderOffThread();
 
     // Main thread, once per frame: parameters glide at their seek speed, gains are published to the
     // mixer, and the silent output moves every voice on by dt.
@@ -109,6 +112,7 @@ private:
     std::unique_ptr<AudioDevice> device_;
     std::vector<Instance> instances_;
     Output output_ = Output::Offline;
+    bool offThread_ = false;
     Vector3 listener_;
     std::uint32_t nextSerial_ = 1;
     double silentCarry_ = 0;
