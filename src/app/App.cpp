@@ -167,6 +167,7 @@ int runHeadless(const AppOptions& o, engine::Engine& eng) {
         eng.renderer().requestScreenshot(path, frame);
     }
     eng.renderer().setDebugOverlay(o.debugOverlay);
+    eng.renderer().setDrawOnlyScreenshotFrames(!o.screenshots.empty());
     if (!startScene(o, eng)) return kExitDataError;
     // With a script or the monkey and no --frames, the run lasts until they end (within a generous cap).
     bool driven = !o.input.empty() || o.monkey > 0 || o.autoplay;

@@ -312,6 +312,13 @@ void SceneRenderer::render() {
     });
 
     renderersDrawn_ = 0;
+    if (device_ && onlyScreenshotFrames_) {
+        const long long frame = engine_.time().frameCount();
+        bool due = false;
+        for (const Screenshot& s : screenshots_)
+            due = due || s.frame <= frame;
+        if (!due) return;
+    }
     if (device_) {
         device_->resetTarget();
         device_->clear(Color::black());
