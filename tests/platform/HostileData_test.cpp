@@ -55,7 +55,7 @@ Files templateChain() {
     return f;
 }
 
-enum class Check { Scene, Controller, Timeline };
+enum class Check { Scene, Template, Controller, Timeline };
 
 struct AssetCase {
     const char* name;
@@ -101,7 +101,11 @@ TEST(HostileData, AssetsGiveOneMessageEachAndBuildNothing) {
         {"seven templates of eight",
          templateBomb(),
          Check::Scene,
-         {"scenes/S.json: /objects/0/template: more than 20000 objects in one scene or instance"}},
+         {"scenes/S.json: /objects/0: more than 20000 objects in one scene or instance"}},
+        {"seven templates of eight, instantiated",
+         templateBomb(),
+         Check::Template,
+         {"Templates/B6.json: /object: more than 20000 objects in one scene or instance"}},
         {"position beyond Box2D",
          {{"scenes/S.json",
            scene(R"({"position": [3.5e38, 0], "components": [{"type": "BoxCollider2D"}]})")}},
@@ -145,7 +149,8 @@ TEST(HostileData, AssetsGiveOneMessageEachAndBuildNothing) {
         SCOPED_TRACE(c.name);
         EngineFixture f(writeAssets(c.files));
         std::vector<std::string> errors;
-        bool ok = c.check == Check::Scene ? f->loader().validateScene("S", errors)
+        bool ok = c.check == Check::Scene      ? f->loader().validateScene("S", errors)
+                  : c.check == Check::Template ? f->loader().validateTemplate("Templates/B6", errors)
                   : c.check == Check::Controller
                       ? f->animation().validateController("Animations/A.controller", errors)
                       : f->animation().validateTimeline("Timelines/T", errors);

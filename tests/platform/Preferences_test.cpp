@@ -263,11 +263,14 @@ TEST(Preferences, SurvivesBeingKilledWhileWriting) {
             }
         }
         close(fds[1]);
+        int confirmed = durable, v = 0;
+        // Every other round lets the child finish a write first, so a slow machine (or a sanitizer
+        // build) still kills it in the middle of later writes rather than always before the first.
+        if (round % 2 == 1 && read(fds[0], &v, sizeof v) == sizeof v) confirmed = v;
         std::this_thread::sleep_for(std::chrono::microseconds(pause(rng)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        int confirmed = durable, v = 0;
         while (read(fds[0], &v, sizeof v) == sizeof v)
             confirmed = v;
         close(fds[0]);

@@ -402,6 +402,14 @@ struct SceneLoader::Impl {
         return false;
     }
 
+    // Counted before a build starts, so that a file asking for too many objects costs nothing: false (after
+    // the message at `path`) when `node` would take the objects made so far past the cap.
+    bool fitsBeforeBuilding(const json& node, const std::string& path, BuildContext& ctx, size_t& total) {
+        std::vector<std::string> stack = ctx.templateStack;
+        total += objectCount(node, stack, 0);
+        return total <= kMaxObjects || roomFor(total, path, ctx);
+    }
+
     // The objects an entry makes, templates included, saturating above the cap; a template that contains
     // itself counts nothing here (building it reports the loop).
     size_t objectCount(const json& node, std::vector<std::string>& stack, int depth) {
@@ -598,7 +606,11 @@ LoadResult SceneLoader::buildScene(const std::string& sceneName) {
                 ctx.error("/objects", "expected an array of objects");
             } else {
                 const json& objs = root["objects"];
-                for (size_t i = 0; i < objs.size(); ++i) {
+                size_t total = 0;
+                bool fits = true;
+                for (size_t i = 0; fits && i < objs.size(); ++i)
+                    fits = impl_->fitsBeforeBuilding(objs[i], "/objects/" + std::to_string(i), ctx, total);
+                for (size_t i = 0; fits && i < objs.size(); ++i) {
                     SceneObject* o =
                         impl_->build(objs[i], doc, "/objects/" + std::to_string(i), nullptr, nullptr, ctx);
                     if (o) {
@@ -627,8 +639,11 @@ SceneObject* SceneLoader::instantiateTemplate(const std::string& resourcePath, T
     ctx.file = resourcePath;
     world.suspendLifecycle();
     if (doc) {
+        ctx.file = doc->file;
         ctx.templateStack.push_back(resourcePath);
-        obj = impl_->build(doc->root["object"], doc, "/object", parent, nullptr, ctx);
+        size_t total = 0;
+        if (impl_->fitsBeforeBuilding(doc->root["object"], "/object", ctx, total))
+            obj = impl_->build(doc->root["object"], doc, "/object", parent, nullptr, ctx);
     }
     LoadResult r =
         impl_->finish(ctx, errors, obj ? std::vector<SceneObject*>{obj} : std::vector<SceneObject*>{});
@@ -652,7 +667,9 @@ SceneObject* SceneLoader::clone(const SceneObject& original, Transform* parent) 
     SceneObject* obj = nullptr;
     if (src) {
         ctx.file = src->doc->file;
-        obj = impl_->build(*src->node, src->doc, src->path, parent, nullptr, ctx);
+        size_t total = 0;
+        if (impl_->fitsBeforeBuilding(*src->node, src->path, ctx, total))
+            obj = impl_->build(*src->node, src->doc, src->path, parent, nullptr, ctx);
     } else {
         // Built in code: the copy has the same name, pose and component types, with default fields.
         obj = world.CreateObject(original.name(), parent, original.activeSelf());
@@ -703,8 +720,11 @@ bool SceneLoader::validateTemplate(const std::string& resourcePath, std::vector<
     world.suspendLifecycle();
     SceneObject* obj = nullptr;
     if (doc) {
+        ctx.file = doc->file;
         ctx.templateStack.push_back(resourcePath);
-        obj = impl_->build(doc->root["object"], doc, "/object", nullptr, nullptr, ctx);
+        size_t total = 0;
+        if (impl_->fitsBeforeBuilding(doc->root["object"], "/object", ctx, total))
+            obj = impl_->build(doc->root["object"], doc, "/object", nullptr, nullptr, ctx);
     }
     LoadResult r =
         impl_->finish(ctx, errs, obj ? std::vector<SceneObject*>{obj} : std::vector<SceneObject*>{});
