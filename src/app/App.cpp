@@ -175,6 +175,7 @@ int runHeadless(const AppOptions& o, engine::Engine& eng) {
         eng.renderer().requestScreenshot(path, frame);
     }
     eng.renderer().setDebugOverlay(o.debugOverlay);
+    eng.renderer().setDrawOnlyScreenshotFrames(!o.screenshots.empty());
     if (!startScene(o, eng)) return kExitDataError;
     // With a script or the monkey and no --frames, the run lasts until they end (within a generous cap).
     bool driven = !o.input.empty() || o.monkey > 0 || o.autoplay;
@@ -186,10 +187,12 @@ int runHeadless(const AppOptions& o, engine::Engine& eng) {
     // real time, so the frames keep its pace and what it records matches the game.
     bool paced = eng.audio().output() == engine::AudioEngine::Output::Device;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 longestStep = 0;
     for (; n < frames; ++n) {
         Uint64 begin = SDL_GetPerformanceCounter();
         drivers.beforeFrame();
         eng.step();
+        longestStep = std::max(longestStep, SDL_GetPerformanceCounter() - begin);
         drivers.afterFrame();
         if (paced) {
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - begin) / freq;
@@ -213,6 +216,11 @@ int runHeadless(const AppOptions& o, engine::Engine& eng) {
         }
     }
     drivers.finish();
+    // What the frame budget and the audio worker are judged by.
+    eng.log().info("longest frame step " + std::to_string(static_cast<double>(longestStep) * 1000.0 / freq) +
+                   " ms");
+    eng.log().info("audio: " + std::to_string(eng.audio().mainThreadSyntheses()) +
+                   " sources synthesised on the main thread");
     std::printf("done: frames=%lld scene=%s\n", n, eng.scenes().activeSceneName().c_str());
     eng.quit();
     if (exitCode != kExitOk) return exitCode;

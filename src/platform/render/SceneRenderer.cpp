@@ -310,7 +310,8 @@ void SceneRenderer::render() {
     for (auto& r : cameras_)
         if (Camera* c = r.get(); c->isActiveAndEnabled()) frameCameras_.push_back(c);
     // Render-texture cameras first, so that screen cameras (and sprites they see) sample this frame's image.
-    std::stable_sort(frameCameras_.begin(), frameCameras_.end(), [](const Camera* a, const Camera* b) {
+    // The serial breaks every tie, so a plain sort (which needs no buffer) keeps the order stable.
+    std::sort(frameCameras_.begin(), frameCameras_.end(), [](const Camera* a, const Camera* b) {
         bool ta = !a->targetTexture.empty(), tb = !b->targetTexture.empty();
         if (ta != tb) return ta;
         if (a->depth != b->depth) return a->depth < b->depth;
@@ -318,6 +319,13 @@ void SceneRenderer::render() {
     });
 
     renderersDrawn_ = 0;
+    if (device_ && onlyScreenshotFrames_) {
+        const long long frame = engine_.time().frameCount();
+        bool due = false;
+        for (const Screenshot& s : screenshots_)
+            due = due || s.frame <= frame;
+        if (!due) return;
+    }
     if (device_) {
         device_->resetTarget();
         device_->clear(Color::black());

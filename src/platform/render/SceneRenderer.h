@@ -57,6 +57,8 @@ public:
     // Whether the render step ends with present(). By default it does, except in a window, where the app's
     // loop presents after the step (and paces the frame).
     void setPresentFrames(bool on) { presentFrames_ = on; }
+    // A run that only saves screenshots draws only the frames it saves; the others cost no drawing.
+    void setDrawOnlyScreenshotFrames(bool on) { onlyScreenshotFrames_ = on; }
     bool presentFrames() const { return presentFrames_; }
 
     // Authoring drawings shown only with the debug overlay (F1), in the main camera's view, in the order
@@ -138,6 +140,7 @@ private:
     int renderersDrawn_ = 0;
     bool debugOverlay_ = false;
     bool presentFrames_ = true;
+    bool onlyScreenshotFrames_ = false;
     double lastFrameMs_ = 0;
 };
 
