@@ -346,8 +346,12 @@ private:
         s.label = label(action, v);
         if (action == "wait") {
             allowOnly(step, action, {});
-            if (!v.isNumber() || !std::isfinite(v.asDouble()) || v.asDouble() < 0)
-                fail(v, "expected seconds, a number of at least 0");
+            // As long as the longest wait in frames, so that the script is written back as it was read.
+            constexpr double kMaxWaitSeconds = double(kMaxWaitFrames) / 30.0;
+            if (!v.isNumber() || !std::isfinite(v.asDouble()) || v.asDouble() < 0 ||
+                InputScript::secondsToFrames(v.asDouble()) > kMaxWaitFrames)
+                fail(v, "expected seconds, a number from 0 to " +
+                            std::to_string(static_cast<long long>(kMaxWaitSeconds)));
             s.kind = StepKind::WaitFrames;
             s.frames = InputScript::secondsToFrames(v.asDouble());
         } else if (action == "waitFrames") {
