@@ -44,7 +44,7 @@ void BM_Animators200(benchmark::State& state) {
     long long before = velun::bench::allocationCount();
     long long frames = 0;
     for (auto _ : state) {
-        eng.animation().step(1.0f / 30);
+        eng.animation().step(1.0f / 30, 1.0f / 30);
         ++frames;
     }
     long long allocs = velun::bench::allocationCount() - before;

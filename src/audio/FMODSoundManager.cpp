@@ -18,6 +18,7 @@ constexpr size_t kRampCapacity = 64;
 } // namespace
 
 VELUN_REGISTER_TYPE(FMODSoundManager, engine::Component) {
+    type.executionOrder(-60);
     type.op("PrintEventList", &FMODSoundManager::PrintEventList);
 }
 

@@ -13,6 +13,7 @@ void MusicManager::Music::Reflect(engine::StructFields<Music>& fields) {
 }
 
 VELUN_REGISTER_TYPE(MusicManager, engine::Component) {
+    type.executionOrder(-50);
     type.field("music", &MusicManager::music);
 }
 

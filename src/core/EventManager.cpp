@@ -142,5 +142,6 @@ int EventManager::ListenerCount(std::string_view eventName) {
 }
 
 VELUN_REGISTER_TYPE(EventManager, engine::Component) {
+    type.executionOrder(-80);
     type.field("txt_msg", &EventManager::txt_msg);
 }

@@ -220,6 +220,7 @@ void LevelManager::UpdateCursorAndControlInfo() {
 }
 
 VELUN_REGISTER_TYPE(LevelManager, engine::Component) {
+    type.executionOrder(-80);
     type.field("txt_loading", &LevelManager::txt_loading)
         .field("startLevelName", &LevelManager::startLevelName)
         .field("endLevelName", &LevelManager::endLevelName)

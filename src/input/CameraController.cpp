@@ -75,5 +75,6 @@ engine::Vector3 CameraController::getPosition() const {
 }
 
 VELUN_REGISTER_TYPE(CameraController, engine::Component) {
+    type.executionOrder(-70);
     type.op("UpdateCamera", &CameraController::UpdateCamera);
 }

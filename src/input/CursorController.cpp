@@ -110,6 +110,7 @@ void CursorController::StopShowing() {
 }
 
 VELUN_REGISTER_TYPE(CursorController, engine::Component) {
+    type.executionOrder(-90);
     type.field("isBackgroundBlack", &CursorController::isBackgroundBlack)
         .field("sfx_click_appear", &CursorController::sfx_click_appear)
         .field("sfx_click_disappear", &CursorController::sfx_click_disappear)

@@ -94,6 +94,7 @@ void CursorInputPoolController::SetSize() {
 }
 
 VELUN_REGISTER_TYPE(CursorInputPoolController, engine::Component) {
+    type.executionOrder(-90);
     type.field("isItTheChosenOne", &CursorInputPoolController::isItTheChosenOne)
         .field("cursorInputTemplate", &CursorInputPoolController::cursorInputTemplate,
                engine::NameKind::Template)

@@ -13,14 +13,11 @@
 #include "platform/render/Camera.h"
 
 // The cursor, its marker pool, the blade and the camera pan belong to stages that provide them; each call
-// below is made only when the component's class is part of the game and a live instance exists.
+// below is made only when a live instance exists.
+#include "input/BladeTrailController.h"
+#include "input/CameraMovementController.h"
 #include "input/CursorController.h"
 #include "input/CursorInputPoolController.h"
-#if __has_include("input/BladeTrailController.h")
-#include "input/BladeTrailController.h"
-#define VELUN_HAS_BLADE 1
-#endif
-#include "input/CameraMovementController.h"
 
 engine::Ref<InputController> InputController::Instance;
 
@@ -113,10 +110,8 @@ void InputController::HandleTouch() {
                     pan->lastPanPosition = screen;
             } else if (allowNinjaCut) {
                 currentInputPhase = InputPhase::NinjaCut;
-#ifdef VELUN_HAS_BLADE
                 if (BladeTrailController* blade = BladeTrailController::Instance.get())
                     blade->StartCutting(screen);
-#endif
             }
             timePan = 0;
             break;
@@ -134,10 +129,8 @@ void InputController::HandleTouch() {
                     if (dir.magnitude() >= 0.00001f) lastDirectionPaned = dir;
                 }
             } else if (allowNinjaCut && currentInputPhase == InputPhase::NinjaCut) {
-#ifdef VELUN_HAS_BLADE
                 if (BladeTrailController* blade = BladeTrailController::Instance.get())
                     blade->UpdateCut(screen);
-#endif
             }
             break;
         case engine::TouchPhase::Ended:
@@ -189,9 +182,7 @@ bool InputController::SelectInteractableObject(engine::Vector3 position) {
 
 void InputController::ResetInput() {
     if (currentInputPhase == InputPhase::NinjaCut) {
-#ifdef VELUN_HAS_BLADE
         if (BladeTrailController* blade = BladeTrailController::Instance.get()) blade->StopCutting();
-#endif
     }
     isCursorInteracting = false;
     currentInputPhase = InputPhase::None;
@@ -248,6 +239,8 @@ void InputController::UpdateCursorInput([[maybe_unused]] engine::Vector2 positio
 }
 
 VELUN_REGISTER_TYPE(InputController, engine::Component) {
+    // The long-lived managers step before the stages, whichever scene the run began in.
+    type.executionOrder(-100);
     type.field("timeScale", &InputController::timeScale)
         .field("timeToStopPan", &InputController::timeToStopPan)
         .op("AllowInteraction", static_cast<void (InputController::*)()>(&InputController::AllowInteraction))

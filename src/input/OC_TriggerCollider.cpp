@@ -5,7 +5,8 @@
 #include "platform/physics/Collider2D.h"
 
 void OC_TriggerCollider::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!other.gameObject().CompareTag(coll_tag)) return;
+    // A segment already cut this frame is not cut again by a second contact before it goes.
+    if (gameObject().destroyPending() || !other.gameObject().CompareTag(coll_tag)) return;
     if (StageBaseController* stage = StageBaseController::Instance.get())
         stage->TriggerEnterColliderAction(this, &other);
 }

@@ -11,15 +11,9 @@
 
 // The drag, swipe and rotate kinds are their own classes; a relay meant for one of them passes the
 // interactable on only when it is of that kind.
-#if __has_include("input/IC_Drag.h")
 #include "input/IC_Drag.h"
-#define VELUN_HAS_IC_DRAG 1
-#endif
-#include "input/IC_Swipe.h"
-#if __has_include("input/IC_Rotate.h")
 #include "input/IC_Rotate.h"
-#define VELUN_HAS_IC_ROTATE 1
-#endif
+#include "input/IC_Swipe.h"
 
 void ObjectController::Awake() {
     myCollider2d = GetComponent<engine::Collider2D>();
@@ -53,13 +47,11 @@ void ObjectController::MultipleTaps_DoAction() {
         stage->MultipleTaps_DoAction(myIC.get());
 }
 
-void ObjectController::Drag_Alert([[maybe_unused]] Direction dir) {
-#ifdef VELUN_HAS_IC_DRAG
+void ObjectController::Drag_Alert(Direction dir) {
     if (auto* drag = dynamic_cast<IC_Drag*>(myIC.get())) {
         if (StageBaseController* stage = StageBaseController::Instance.get()) stage->Drag_Alert(drag, dir);
         return;
     }
-#endif
     engine().log().warn("ObjectController: Drag_Alert needs a drag interactable on " + name());
 }
 
@@ -86,12 +78,10 @@ void ObjectController::Swipe_DoAction([[maybe_unused]] Direction dir) {
 }
 
 void ObjectController::Rotate_DoAction() {
-#ifdef VELUN_HAS_IC_ROTATE
     if (auto* rotate = dynamic_cast<IC_Rotate*>(myIC.get())) {
         if (StageBaseController* stage = StageBaseController::Instance.get()) stage->Rotate_DoAction(rotate);
         return;
     }
-#endif
     engine().log().warn("ObjectController: Rotate_DoAction needs a rotate interactable on " + name());
 }
 

@@ -165,6 +165,20 @@ TEST(AnimatorPlayback, DisabledOrFrozenAnimatorDoesNotAdvance) {
     EXPECT_NEAR(d.anim->stateTime(), 0.1f, 1e-5f);
 }
 
+TEST(AnimatorPlayback, AnAnimatorInUnscaledTimeRunsWhileTheGameIsPaused) {
+    EngineFixture f(animationAssets());
+    Door paused = makeDoor(*f, "Paused");
+    Door menu = makeDoor(*f, "Menu");
+    menu.anim->updateMode = AnimatorUpdateMode::UnscaledTime;
+    paused.anim->Play("Open");
+    menu.anim->Play("Open");
+    f->time().setTimeScale(0);
+    f.step(3);
+    EXPECT_FLOAT_EQ(paused.anim->stateTime(), 0.0f);
+    EXPECT_NEAR(menu.anim->stateTime(), 0.1f, 1e-5f);
+    EXPECT_EQ(menu.probe->marks, (Marks{"enter:open"}));
+}
+
 TEST(AnimatorPlayback, ActiveFlagCurveSwitchesTheObjectOff) {
     EngineFixture f(animationAssets());
     Door d = makeDoor(*f);

@@ -34,12 +34,9 @@ AnimationSystem::AnimationSystem(Engine& engine) : impl_(std::make_unique<Impl>(
             if (!c) errors.insert(errors.end(), impl_->failures[path].begin(), impl_->failures[path].end());
             return c;
         });
-    engine.hooks().animate = [this](float dt) { step(dt); };
 }
 
-AnimationSystem::~AnimationSystem() {
-    engine_.hooks().animate = nullptr;
-}
+AnimationSystem::~AnimationSystem() = default;
 
 namespace {
 
@@ -152,15 +149,20 @@ void AnimationSystem::add(CinematicDirector* director) {
     impl_->directors.emplace_back(director);
 }
 
-void AnimationSystem::step(float deltaTime) {
-    if (deltaTime <= 0) return;
+void AnimationSystem::step(float deltaTime, float unscaledDeltaTime) {
     // Index loops: a step may create animators and directors (they join at the end of the lists).
     auto& ds = impl_->directors;
-    for (size_t i = 0; i < ds.size(); ++i)
-        if (CinematicDirector* d = ds[i].get(); d && d->isActiveAndEnabled()) d->advance(deltaTime);
+    if (deltaTime > 0)
+        for (size_t i = 0; i < ds.size(); ++i)
+            if (CinematicDirector* d = ds[i].get(); d && d->isActiveAndEnabled()) d->advance(deltaTime);
+    // Animators in unscaled time (pause panels, overlays) go on at a time scale of 0.
     auto& as = impl_->animators;
-    for (size_t i = 0; i < as.size(); ++i)
-        if (Animator* a = as[i].get(); a && a->isActiveAndEnabled()) a->advance(deltaTime);
+    for (size_t i = 0; i < as.size(); ++i) {
+        Animator* a = as[i].get();
+        if (!a || !a->isActiveAndEnabled()) continue;
+        float dt = a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDeltaTime : deltaTime;
+        if (dt > 0) a->advance(dt);
+    }
     // Destroyed ones leave the lists here, between frames of work.
     ds.erase(std::remove_if(ds.begin(), ds.end(), [](const Ref<CinematicDirector>& r) { return !r; }),
              ds.end());

@@ -40,8 +40,9 @@ public:
     // directors first, so that a state a timeline plays starts in the same frame.
     void add(Animator* animator);
     void add(CinematicDirector* director);
-    // One frame of scaled time; nothing moves while it is 0.
-    void step(float deltaTime);
+    // One frame: scaled time for directors and most animators (nothing moves while it is 0), unscaled
+    // time for animators whose update mode asks for it.
+    void step(float deltaTime, float unscaledDeltaTime);
 
 private:
     struct Impl;

@@ -480,9 +480,12 @@ void Animator::advance(float deltaTime) {
     }
 }
 
+VELUN_REGISTER_ENUM(AnimatorUpdateMode, {{"Normal", 0}, {"UnscaledTime", 1}});
+
 VELUN_REGISTER_TYPE(Animator, Component) {
     type.field("controller", &Animator::controller, engine::NameKind::AnimatorController)
         .field("speed", &Animator::speed)
+        .field("updateMode", &Animator::updateMode)
         .op("Play", &Animator::PlayFromStart)
         .op("SetTrigger", &Animator::SetTrigger)
         .op("ResetTrigger", &Animator::ResetTrigger);

@@ -16,6 +16,10 @@ class AnimationClip;
 class AnimatorController;
 class AnimatorStateBehaviour;
 
+// Which clock an animator follows: the game's scaled time, or real time (menus and overlays that animate
+// while the game is paused at a time scale of 0).
+enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 1 };
+
 class Animator : public Component {
 public:
     Animator();
@@ -23,6 +27,7 @@ public:
 
     std::string controller; // resource path of the controller
     float speed = 1;        // multiplies every state's speed
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
 
     void Awake() override;
 

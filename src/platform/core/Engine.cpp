@@ -63,11 +63,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     animation_ = std::make_unique<AnimationSystem>(*this);
     renderer_ = std::make_unique<SceneRenderer>(*this, renderDevice_.get());
     ui_ = std::make_unique<ui::UiSystem>(*this);
-    hooks_.afterInput = [this] { ui_->processInput(); };
     renderer_->addOverlayPass([this](Painter& p) { ui_->draw(p, renderer_->text()); });
     loader_ = std::make_unique<SceneLoader>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
-    hooks_.audio = [this] { audio_->update(time_->unscaledDeltaTime()); };
 }
 
 void Engine::openAudio() {
@@ -134,21 +132,23 @@ void Engine::quit() {
     world_->runApplicationQuit();
 }
 
-// The frame, in order. Everything that depends on "what runs before what" is decided here.
+// The frame, in order. Everything that depends on "what runs before what" is decided here: the engine
+// calls the systems it owns directly, and every per-component pass runs by execution order, then creation.
 void Engine::step(double unscaledDelta) {
     if (unscaledDelta < 0) unscaledDelta = Time::kFixedFrame;
     time_->beginFrame(unscaledDelta);
 
-    // 1. Input for this frame.
+    // 1. Input for this frame; screen-space UI takes the touches it handles.
     input_->beginFrame();
-    if (hooks_.afterInput) hooks_.afterInput();
+    ui_->processInput();
 
-    // 2. Fixed steps: physics-step callbacks, the simulation, then contact callbacks.
+    // 2. Fixed steps: physics-step callbacks, colliders follow their objects, the simulation, then contact
+    //    callbacks.
     for (int n = time_->takeFixedSteps(); n > 0; --n) {
         world_->runFixedUpdate();
-        if (hooks_.beforeFixedStep) hooks_.beforeFixedStep();
-        if (hooks_.physicsStep) hooks_.physicsStep(time_->fixedDeltaTime());
-        if (hooks_.afterFixedStep) hooks_.afterFixedStep();
+        physics_->syncTransforms();
+        physics_->simulate(time_->fixedDeltaTime());
+        physics_->dispatchContacts();
     }
 
     // 3. Start steps of components enabled since the last frame, then every per-frame step.
@@ -159,16 +159,17 @@ void Engine::step(double unscaledDelta) {
     scheduler_->runDelayedCalls();
     scheduler_->runRoutines();
 
-    // 5. Animators and cinematic directors; their events and signals fire here.
-    if (hooks_.animate) hooks_.animate(time_->deltaTime());
+    // 5. Animators and cinematic directors (in scaled time, or unscaled for those that ask); their events
+    //    and signals fire here.
+    animation_->step(time_->deltaTime(), time_->unscaledDeltaTime());
 
     // 6. Late steps, then the virtual-camera brain moves the main camera.
     world_->runLateUpdate();
-    if (hooks_.lateSystems) hooks_.lateSystems();
+    renderer_->brain().update(time_->deltaTime());
 
     // 7. Render (cameras in depth order with their image effects, UI last); audio follows the frame.
-    if (hooks_.render) hooks_.render();
-    if (hooks_.audio) hooks_.audio();
+    renderer_->render();
+    audio_->update(time_->unscaledDeltaTime());
 
     // 8. End-of-frame routines.
     scheduler_->runEndOfFrame();

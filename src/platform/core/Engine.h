@@ -3,7 +3,6 @@
 // and runs one frame per step() in the order written down in Engine.cpp. A test builds one headless, steps
 // it and throws it away.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -97,19 +96,6 @@ public:
     SceneObject* Instantiate(const std::string& templatePath, Transform* parent = nullptr);
     SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
 
-    // Systems that step inside the frame (physics, animation, rendering, audio) hook in here.
-    struct FrameHooks {
-        std::function<void()> afterInput;      // screen-space UI takes the touches it handles
-        std::function<void()> beforeFixedStep; // colliders follow their objects
-        std::function<void(float)> physicsStep;
-        std::function<void()> afterFixedStep; // contact callbacks
-        std::function<void(float)> animate;   // animators and directors
-        std::function<void()> lateSystems;    // virtual-camera brain
-        std::function<void()> render;
-        std::function<void()> audio;
-    };
-    FrameHooks& hooks() { return hooks_; }
-
 private:
     void loadLayerNames();
     void openAudio();
@@ -138,7 +124,6 @@ private:
     std::unique_ptr<ui::UiSystem> ui_;
     std::unique_ptr<SceneLoader> loader_;
     std::unique_ptr<SceneManager> scenes_;
-    FrameHooks hooks_;
     bool quitDone_ = false;
 };
 

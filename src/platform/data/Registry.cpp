@@ -39,6 +39,12 @@ void Registry::linkBases() {
         auto it = byType_.find(t->baseType);
         t->base = it == byType_.end() ? nullptr : it->second;
     }
+    for (auto& t : types_) {
+        const TypeInfo* from = t.get();
+        while (from && !from->ownExecutionOrder)
+            from = from->base;
+        t->executionOrder = from ? *from->ownExecutionOrder : 0;
+    }
 }
 
 const TypeInfo* Registry::find(std::string_view name) const {

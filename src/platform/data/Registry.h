@@ -48,9 +48,37 @@ template <> struct AnimatedValue<Color> {
     static void get(const Color& m, float* v) { v[0] = m.r, v[1] = m.g, v[2] = m.b, v[3] = m.a; }
 };
 
+namespace detail {
+// Whether a class (or a base below Component) declares a frame step. A step it hides from us (declared
+// private) counts as declared.
+#define VELUN_DECLARES_STEP(Step)                                                                            \
+    template <class C> constexpr bool declares##Step() {                                                     \
+        if constexpr (requires { &C::Step; })                                                                \
+            return !std::is_same_v<decltype(&C::Step), void (Component::*)()>;                               \
+        else                                                                                                 \
+            return true;                                                                                     \
+    }
+VELUN_DECLARES_STEP(Start)
+VELUN_DECLARES_STEP(FixedUpdate)
+VELUN_DECLARES_STEP(Update)
+VELUN_DECLARES_STEP(LateUpdate)
+#undef VELUN_DECLARES_STEP
+template <class C> constexpr unsigned declaredSteps() {
+    return (declaresStart<C>() ? kStepStart : 0u) | (declaresFixedUpdate<C>() ? kStepFixedUpdate : 0u) |
+           (declaresUpdate<C>() ? kStepUpdate : 0u) | (declaresLateUpdate<C>() ? kStepLateUpdate : 0u);
+}
+} // namespace detail
+
 template <class C> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    // Where the type's components run in every per-frame pass: lower first (default 0, ties in creation
+    // order). The long-lived managers take negative orders so they step before the stages.
+    TypeBuilder& executionOrder(int order) {
+        info_.ownExecutionOrder = order;
+        return *this;
+    }
 
     template <class M> TypeBuilder& field(std::string name, M C::*member) {
         FieldInfo f;
@@ -146,6 +174,7 @@ public:
         info->name = std::move(name);
         info->type = typeid(C);
         info->baseType = typeid(Base);
+        info->steps = detail::declaredSteps<C>();
         if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>)
             info->create = [] { return std::unique_ptr<Component>(new C()); };
         info->isInstance = [](const Component& c) {

@@ -7,6 +7,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
+#include <unordered_set>
+
 namespace engine {
 
 struct SceneManager::Pending {
@@ -93,14 +95,11 @@ bool SceneManager::activate(Pending& p) {
     }
     // The old scene goes (all but what survives loads), then the new one wakes up.
     World& world = engine_.world();
+    // A set, not a scan per root: a big scene must unload in time linear in its size.
+    std::unordered_set<const SceneObject*> fresh(built.roots.begin(), built.roots.end());
     std::vector<SceneObject*> doomed;
-    for (SceneObject* r : world.roots()) {
-        if (r->persistent()) continue;
-        bool isNew = false;
-        for (SceneObject* n : built.roots)
-            isNew |= n == r;
-        if (!isNew) doomed.push_back(r);
-    }
+    for (SceneObject* r : world.roots())
+        if (!r->persistent() && !fresh.count(r)) doomed.push_back(r);
     for (SceneObject* r : doomed)
         world.Destroy(r);
     world.flushDestroys();

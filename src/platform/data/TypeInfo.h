@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -33,6 +34,15 @@ struct OpInfo {
     std::function<void(Component&, const OpArg&)> call;
 };
 
+// The frame steps a class declares, so that a pass skips components that have nothing to do in it.
+enum StepBits : unsigned {
+    kStepStart = 1u << 0,
+    kStepFixedUpdate = 1u << 1,
+    kStepUpdate = 1u << 2,
+    kStepLateUpdate = 1u << 3,
+    kAllSteps = ~0u,
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
@@ -42,6 +52,12 @@ struct TypeInfo {
     std::function<bool(const Component&)> isInstance;   // dynamic type test
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    // Per-frame passes run lower orders first, then in creation order. A type that sets none takes its
+    // nearest registered base's (executionOrder holds the result).
+    std::optional<int> ownExecutionOrder;
+    int executionOrder = 0;
+    unsigned steps =
+        kAllSteps; // StepBits of the steps this class or a base between it and Component declares
 
     const FieldInfo* findField(std::string_view n) const;
     const OpInfo* findOp(std::string_view n) const;

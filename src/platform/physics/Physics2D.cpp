@@ -1045,18 +1045,9 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
 
 // ---------------------------------------------------------------------------------------------------------
 
-Physics2D::Physics2D(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(engine, *this)) {
-    auto& hooks = engine.hooks();
-    hooks.beforeFixedStep = [this] { syncTransforms(); };
-    hooks.physicsStep = [this](float dt) { simulate(dt); };
-    hooks.afterFixedStep = [this] { dispatchContacts(); };
-}
+Physics2D::Physics2D(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(engine, *this)) {}
 
 Physics2D::~Physics2D() {
-    auto& hooks = engine_.hooks();
-    hooks.beforeFixedStep = nullptr;
-    hooks.physicsStep = nullptr;
-    hooks.afterFixedStep = nullptr;
     for (auto& c : impl_->colliders)
         c->collider->slot_ = nullptr;
     for (auto& b : impl_->bodies)

@@ -53,7 +53,7 @@ public:
     Collider2D* OverlapPoint(Vector2 point, int layerMask = kAllLayers);
     std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask = kAllLayers);
 
-    // The fixed step, as the engine runs it (installed in the engine's frame hooks). syncTransforms hands
+    // The fixed step, as the engine runs it. syncTransforms hands
     // the bodies' fields to Box2D and re-reads moved colliders; the first call of a frame also compares
     // every collider's own fields (size, radius, points, offset, trigger, layer).
     void syncTransforms();

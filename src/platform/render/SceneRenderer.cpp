@@ -72,13 +72,9 @@ SceneRenderer::SceneRenderer(Engine& engine, RenderDevice* device)
         text_ = std::make_unique<TextRenderer>(engine_.log(), device_->renderer(), *fonts_);
         presentFrames_ = device_->mode() != RenderMode::Window;
     }
-    engine_.hooks().lateSystems = [this] { brain_.update(engine_.time().deltaTime()); };
-    engine_.hooks().render = [this] { render(); };
 }
 
 SceneRenderer::~SceneRenderer() {
-    engine_.hooks().lateSystems = nullptr;
-    engine_.hooks().render = nullptr;
     // Textures before the painter and the text cache, all before the device they live on.
     renderTextures_.clear();
     images_.clear();

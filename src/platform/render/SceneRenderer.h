@@ -2,8 +2,8 @@
 // Draws the frame: every enabled camera in depth order (render-texture cameras first) with its image
 // effects, then the overlay passes (the screen-space UI), the debug overlay, the screenshots asked for, and
 // presents. It keeps the lists of cameras and renderers, the sorting layers, the named render textures and
-// the virtual-camera brain, which it installs into the engine's frame. Without a render device nothing is
-// drawn, but cameras, conversions, image-effect steps and the brain all still run.
+// the virtual-camera brain, which the engine's frame steps after the late steps. Without a render device
+// nothing is drawn, but cameras, conversions, image-effect steps and the brain all still run.
 #include "platform/render/CameraBrain.h"
 #include "platform/scene/Ref.h"
 
@@ -42,7 +42,7 @@ public:
     TextureCache* textures() const { return textures_.get(); }
     CameraBrain& brain() { return brain_; }
 
-    // The frame's render step (installed as the engine's render hook).
+    // The frame's render step.
     void render();
 
     // Called after all cameras, before the debug overlay, screenshots and present; in the order added.

@@ -7,6 +7,7 @@
 //       co_await NextFrame{};
 //   }
 #include <coroutine>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -53,8 +54,9 @@ struct RoutineState {
     std::coroutine_handle<> handle;
     RoutineWait wait;
     bool finished = false;
-    bool scheduled = false; // in the scheduler's list right now
-    bool fresh = true;      // the wait was just set and has no due time yet
+    bool scheduled = false;   // in the scheduler's list right now
+    bool fresh = true;        // the wait was just set and has no due time yet
+    std::exception_ptr error; // what the routine threw, until the scheduler logs it
     ~RoutineState() {
         if (handle) handle.destroy();
     }
@@ -75,7 +77,10 @@ struct Routine::promise_type {
         return {};
     }
     void return_void() {}
-    void unhandled_exception() { state->finished = true; }
+    void unhandled_exception() {
+        state->error = std::current_exception();
+        state->finished = true;
+    }
 };
 
 inline bool Routine::done() const {

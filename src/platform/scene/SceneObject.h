@@ -96,6 +96,9 @@ private:
     bool activeInHierarchy_ = false;
     bool persistent_ = false;
     bool everActivated_ = false;
+    bool destroyStepsDone_ = false;
+    bool sweepPending_ = false; // listed for one sweep of its children or components
+    size_t slot_ = 0;           // index in the world's object list
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<const void> source_;

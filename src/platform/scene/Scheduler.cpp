@@ -6,6 +6,7 @@
 #include "platform/scene/Component.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace engine {
 
@@ -55,6 +56,10 @@ void Scheduler::resume(Entry& e) {
     if (s.finished || !s.handle) return;
     s.wait = RoutineWait{};
     s.handle.resume();
+    if (s.error) {
+        fail(e, s.error);
+        s.error = nullptr;
+    }
     if (s.finished) {
         s.scheduled = false;
         sweepNeeded_ = true;
@@ -63,10 +68,30 @@ void Scheduler::resume(Entry& e) {
     }
 }
 
+// A routine that threw (or whose wait condition threw) is logged with its object's name and stops for good;
+// the frame goes on.
+void Scheduler::fail(Entry& e, const std::exception_ptr& error) {
+    std::string what = "unknown exception";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& ex) {
+        what = ex.what();
+    } catch (...) {
+    }
+    Component* owner = e.ownerRef.get();
+    log_.error("routine of " + (owner ? owner->name() : std::string("a destroyed object")) +
+               " stopped: " + what);
+    e.state->finished = true;
+    e.state->scheduled = false;
+    sweepNeeded_ = true;
+}
+
 Routine Scheduler::start(Component& owner, Routine routine) {
     auto state = routine.state();
     if (!state || state->finished || state->scheduled) return routine;
     state->scheduled = true;
+    owner.mayHaveRoutines_ = true;
+    owner.usedScheduler_ = true;
     routines_.push_back({&owner, Ref<Component>(&owner), state, time_.frameCount()});
     // Runs synchronously up to its first wait. Index, not reference: the routine may start others.
     size_t idx = routines_.size() - 1;
@@ -84,6 +109,9 @@ void Scheduler::stop(Component& owner, const Routine& routine) {
 }
 
 void Scheduler::stopRoutines(Component& owner) {
+    // Deactivating a big tree stops every component's routines: only those that ever ran one scan.
+    if (!owner.mayHaveRoutines_) return;
+    owner.mayHaveRoutines_ = false;
     for (auto& e : routines_)
         if (e.owner == &owner && e.state->scheduled) {
             e.state->scheduled = false;
@@ -98,6 +126,18 @@ void Scheduler::forget(Component& owner) {
     cancelInvokes(owner);
 }
 
+void Scheduler::dropOwnerless() {
+    for (auto& e : routines_)
+        if (e.owner && !e.ownerRef) {
+            e.owner = nullptr;
+            sweepNeeded_ = true;
+        }
+    // A routine may destroy at once while the routines run: their loop sweeps when it is done.
+    if (running_ == 0) sweep();
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.owner; }),
+                 calls_.end());
+}
+
 void Scheduler::sweep() {
     if (!sweepNeeded_) return;
     sweepNeeded_ = false;
@@ -107,6 +147,7 @@ void Scheduler::sweep() {
 }
 
 void Scheduler::runRoutines() {
+    ++running_;
     size_t n = routines_.size();
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {
         Entry e = routines_[i];
@@ -114,18 +155,27 @@ void Scheduler::runRoutines() {
         if (e.startedFrame == time_.frameCount()) continue; // already ran this frame when started
         arm(*e.state);
         if (e.state->wait.kind == RoutineWait::Kind::EndOfFrame) continue;
-        if (ready(e.state->wait)) resume(e);
+        bool due = false;
+        try {
+            due = ready(e.state->wait);
+        } catch (...) {
+            fail(e, std::current_exception());
+        }
+        if (due) resume(e);
     }
+    --running_;
     sweep();
 }
 
 void Scheduler::runEndOfFrame() {
+    ++running_;
     size_t n = routines_.size();
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {
         Entry e = routines_[i];
         if (!e.owner || !e.state->scheduled || !e.ownerRef) continue;
         if (e.state->wait.kind == RoutineWait::Kind::EndOfFrame) resume(e);
     }
+    --running_;
     sweep();
 }
 
@@ -134,6 +184,7 @@ void Scheduler::invoke(Component& owner, const OpInfo* op, std::string_view name
         log_.warn("Invoke: no operation named \"" + std::string(name) + "\" on " + owner.name());
         return;
     }
+    owner.usedScheduler_ = true;
     calls_.push_back({Ref<Component>(&owner), op, std::string(name), time_.time() + seconds, callSeq_++});
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Runs timed routines and delayed calls between frames. Scaled waits and delayed calls follow scaled time,
-// so a time scale of 0 holds them; routines and calls of a destroyed component are dropped.
+// so a time scale of 0 holds them (real-time waits and next-frame waits go on); routines and calls of a
+// destroyed component are dropped. A routine that throws is logged with its object's name and stops.
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
 
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,8 @@ public:
     bool isInvoking(const Component& owner, std::string_view name) const;
     // Drops everything a component owns (it is being destroyed).
     void forget(Component& owner);
+    // Drops the routines and calls of every component destroyed since (one sweep for a whole flush).
+    void dropOwnerless();
 
     // Frame steps: due delayed calls, then due routines; end-of-frame routines later.
     void runDelayedCalls();
@@ -52,6 +56,7 @@ private:
         long long seq;
     };
     void resume(Entry& e);
+    void fail(Entry& e, const std::exception_ptr& error);
     bool ready(const RoutineWait& w) const;
     void arm(RoutineState& s);
     void sweep();
@@ -62,6 +67,7 @@ private:
     std::vector<Call> calls_;
     long long callSeq_ = 0;
     bool sweepNeeded_ = false;
+    int running_ = 0; // inside runRoutines / runEndOfFrame
 };
 
 } // namespace engine

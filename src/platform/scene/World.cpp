@@ -1,5 +1,6 @@
 #include "platform/scene/World.h"
 
+#include "platform/data/TypeInfo.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scheduler.h"
@@ -11,10 +12,21 @@ namespace engine {
 World::World(Engine& engine, HandleTable& handles, Scheduler& scheduler)
     : engine_(engine), handles_(handles), scheduler_(scheduler) {
     components_.reserve(1024);
+    order_.reserve(1024);
 }
 
 World::~World() {
     clear();
+}
+
+Component* World::componentAt(size_t i) const {
+    return static_cast<Component*>(handles_.get(components_[i]));
+}
+Component* World::component(Handle h) const {
+    return static_cast<Component*>(handles_.get(h));
+}
+SceneObject* World::object(Handle h) const {
+    return static_cast<SceneObject*>(handles_.get(h));
 }
 
 SceneObject* World::CreateObject(std::string name, Transform* parent, bool active) {
@@ -22,10 +34,13 @@ SceneObject* World::CreateObject(std::string name, Transform* parent, bool activ
     SceneObject* raw = obj.get();
     raw->bindHandle(handles_);
     raw->activeSelf_ = active;
+    raw->slot_ = objects_.size();
     objects_.push_back(std::move(obj));
+    ++liveObjects_;
     if (parent) {
         raw->transform_.parent_ = parent;
         parent->children_.push_back(&raw->transform_);
+        if (parent->gameObject().destroyPending()) joinDoomedParent(*raw);
     } else {
         roots_.push_back(raw);
     }
@@ -38,12 +53,26 @@ void World::attachComponent(SceneObject& owner, std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = &owner;
     raw->bindHandle(handles_);
+    if (const TypeInfo* t = raw->typeInfo()) {
+        raw->executionOrder_ = t->executionOrder;
+        // An unregistered subclass may declare steps its registered base lacks.
+        raw->steps_ = t->type == std::type_index(typeid(*raw)) ? t->steps : kAllSteps;
+    }
+    raw->creationIndex_ = creations_++;
     owner.components_.push_back(std::move(c));
-    components_.push_back(raw);
+    components_.push_back(raw->handle());
+    order_.push_back({raw->handle(), raw->executionOrder_, raw->creationIndex_});
+    // A component added to a dying object never wakes; it goes with the object.
+    if (owner.destroyPending()) {
+        raw->destroyPending_ = true;
+        return;
+    }
     if (suspended_ == 0 && owner.activeInHierarchy_) {
+        Handle self = raw->handle();
         raw->awoken_ = true;
         raw->Awake();
-        if (raw->enabled_ && owner.activeInHierarchy_ && !raw->destroyPending()) {
+        // Awake may have destroyed the component or its object at once.
+        if (component(self) && raw->enabled_ && raw->owner_->activeInHierarchy_ && !raw->destroyPending()) {
             raw->enabledCalled_ = true;
             raw->OnEnable();
         }
@@ -87,39 +116,42 @@ void World::collectActivity(SceneObject& o, bool parentActive, std::vector<Scene
 }
 
 // Runs creation / becomes-active / becomes-inactive steps for objects whose activity changed. Each object is
-// checked again as its turn comes, since an earlier step may have changed it.
+// checked again as its turn comes, and again after every step, since a step may have changed or destroyed
+// it.
 void World::runActivitySteps(const std::vector<SceneObject*>& changed) {
     std::vector<Handle> handles;
     handles.reserve(changed.size());
     for (SceneObject* o : changed)
         handles.push_back(o->handle());
     for (Handle h : handles) {
-        auto* o = static_cast<SceneObject*>(handles_.get(h));
+        SceneObject* o = object(h);
         if (!o) continue;
         if (o->activeInHierarchy_) {
             o->everActivated_ = true;
             // Index loop: a creation step may add components to its own object.
-            for (size_t i = 0; i < o->components_.size(); ++i) {
+            for (size_t i = 0; (o = object(h)) && i < o->components_.size(); ++i) {
                 Component* c = o->components_[i].get();
                 if (c->destroyPending()) continue;
                 if (!c->awoken_) {
                     c->awoken_ = true;
                     c->Awake();
+                    if (!(o = object(h))) break;
                 }
                 if (!o->activeInHierarchy_) break; // a creation step deactivated the object
-                if (c->enabled_ && !c->enabledCalled_) {
+                if (c->enabled_ && !c->enabledCalled_ && !c->destroyPending()) {
                     c->enabledCalled_ = true;
                     c->OnEnable();
                 }
             }
         } else {
-            for (size_t i = 0; i < o->components_.size(); ++i) {
+            for (size_t i = 0; (o = object(h)) && i < o->components_.size(); ++i) {
                 Component* c = o->components_[i].get();
+                Handle ch = c->handle();
                 if (c->enabledCalled_) {
                     c->enabledCalled_ = false;
                     c->OnDisable();
                 }
-                scheduler_.stopRoutines(*c);
+                if (component(ch)) scheduler_.stopRoutines(*c);
             }
         }
     }
@@ -147,13 +179,25 @@ void World::setEnabled(Component& c, bool on) {
 
 void World::onHierarchyChanged(SceneObject& o, bool wasActive) {
     auto it = std::find(roots_.begin(), roots_.end(), &o);
-    if (o.transform_.parent_) {
+    Transform* parent = o.transform_.parent_;
+    if (parent) {
         if (it != roots_.end()) roots_.erase(it);
     } else if (it == roots_.end()) {
         roots_.push_back(&o);
     }
     (void)wasActive;
+    if (flushing_) hierarchyChangedWhileFlushing_ = true;
+    if (parent && parent->gameObject().destroyPending())
+        joinDoomedParent(o);
+    else if (o.destroyPending() && !o.destroyStepsDone_)
+        pendingObjects_.push_back(o.handle()); // left a dying parent: it still goes, on its own
     if (suspended_ == 0) activateTree(o);
+}
+
+// An object created under, or moved below, an object that is being destroyed goes with it.
+void World::joinDoomedParent(SceneObject& o) {
+    if (!o.destroyPending()) markDestroy(o);
+    if (flushing_) hierarchyChangedWhileFlushing_ = true;
 }
 
 void World::DontDestroyOnLoad(SceneObject* object) {
@@ -180,81 +224,194 @@ void World::markDestroy(SceneObject& o) {
         markDestroy(t->gameObject());
 }
 
-void World::DestroyImmediate(SceneObject* object) {
-    if (!object) return;
-    markDestroy(*object);
-    destroyNow(object);
-    compactComponents();
-}
-
 void World::Destroy(Component* component) {
     if (!component || component->destroyPending()) return;
     component->destroyPending_ = true;
     pendingComponents_.push_back(component->handle());
 }
 
+void World::DestroyImmediate(SceneObject* object) {
+    if (!object) return;
+    // Inside a flush the object joins it: it is destroyed before the flush returns.
+    if (flushing_) {
+        markDestroy(*object);
+        batchObjects_->push_back(object->handle());
+        return;
+    }
+    markDestroy(*object);
+    std::vector<Handle> objects{object->handle()};
+    std::vector<Handle> components;
+    destroyBatch(objects, components);
+}
+
 void World::flushDestroys() {
-    // Destroy steps may destroy more; loop until nothing is left.
-    while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
-        auto comps = std::move(pendingComponents_);
-        pendingComponents_.clear();
-        for (Handle h : comps)
-            if (auto* c = static_cast<Component*>(handles_.get(h))) destroyComponentNow(c);
-        auto objs = std::move(pendingObjects_);
-        pendingObjects_.clear();
-        for (Handle h : objs)
-            if (auto* o = static_cast<SceneObject*>(handles_.get(h))) destroyNow(o);
-    }
-    compactComponents();
+    // A flush called from a destroy step: what it would destroy joins the flush under way.
+    if (flushing_) return;
+    destroyBatch(pendingObjects_, pendingComponents_);
 }
 
-void World::destroyComponentNow(Component* c) {
-    SceneObject* owner = c->owner_;
-    if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
-        c->OnDisable();
+// Destroys in two phases. First every destroy step runs (OnDisable, OnDestroy; children before parents);
+// those steps may destroy more, create objects and re-parent, so the phase loops until nothing new is
+// doomed. Then, with no game code running, the doomed objects leave every list in one sweep each and are
+// freed: the cost is linear in what goes, plus one pass over the lists it leaves.
+void World::destroyBatch(std::vector<Handle>& objects, std::vector<Handle>& components) {
+    if (objects.empty() && components.empty()) return;
+    flushing_ = true;
+    batchObjects_ = &objects;
+    std::vector<SceneObject*> doomed;
+    std::vector<Component*> doomedComponents;
+    for (;;) {
+        if (!components.empty()) {
+            auto batch = std::move(components);
+            components.clear();
+            for (Handle h : batch)
+                if (Component* c = component(h); c && !c->destroyStepsDone_) {
+                    runDestroySteps(*c);
+                    doomedComponents.push_back(c);
+                }
+            continue;
+        }
+        if (!objects.empty()) {
+            auto batch = std::move(objects);
+            objects.clear();
+            for (Handle h : batch)
+                if (SceneObject* o = object(h)) runDestroySteps(*o, doomed);
+            continue;
+        }
+        if (!hierarchyChangedWhileFlushing_) break;
+        // A step created a child under, or moved one below, an object whose steps already ran.
+        hierarchyChangedWhileFlushing_ = false;
+        for (size_t i = 0; i < doomed.size(); ++i)
+            for (Transform* t : doomed[i]->transform_.children_)
+                if (!t->gameObject().destroyStepsDone_) objects.push_back(t->gameObject().handle());
     }
-    if (c->awoken_) c->OnDestroy();
-    for (auto& h : destroyHooks_)
-        h(*c);
-    scheduler_.forget(*c);
-    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-    componentsDirty_ = true;
-    auto& list = owner->components_;
-    list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+    bury(doomed, doomedComponents);
+    flushing_ = false;
+    batchObjects_ = nullptr;
 }
 
-void World::destroyNow(SceneObject* o) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
-    if (it == objects_.end()) return;
-    // Children first, so that every object below goes with it.
-    std::vector<Transform*> kids = o->transform_.children_;
-    for (Transform* t : kids)
-        destroyNow(&t->gameObject());
-    for (auto& c : o->components_) {
+void World::runDestroySteps(SceneObject& o, std::vector<SceneObject*>& doomed) {
+    if (o.destroyStepsDone_) return;
+    o.destroyStepsDone_ = true;
+    o.destroyPending_ = true;
+    // Index loops: a step may add children and components (they are doomed with the object).
+    for (size_t i = 0; i < o.transform_.children_.size(); ++i)
+        runDestroySteps(o.transform_.children_[i]->gameObject(), doomed);
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
             c->OnDisable();
         }
     }
-    for (auto& c : o->components_) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (c->destroyStepsDone_) continue;
+        c->destroyStepsDone_ = true;
+        c->destroyPending_ = true;
         if (c->awoken_) c->OnDestroy();
-        for (auto& h : destroyHooks_)
-            h(*c);
-        scheduler_.forget(*c);
-        std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
     }
-    componentsDirty_ = true;
-    o->transform_.detachFromParent();
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
-    it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
-    objects_.erase(it);
+    doomed.push_back(&o);
 }
 
-void World::compactComponents() {
-    if (!componentsDirty_) return;
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    componentsDirty_ = false;
+void World::runDestroySteps(Component& c) {
+    c.destroyStepsDone_ = true;
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+    if (c.awoken_) c.OnDestroy();
+}
+
+// Subsystems forget the component, then every weak reference to it reads null.
+void World::releaseComponent(Component& c) {
+    for (auto& h : destroyHooks_)
+        h(c);
+    c.releaseHandle();
+    c.destroyPending_ = true;
+    orderHasDead_ = true;
+}
+
+void World::bury(const std::vector<SceneObject*>& doomed, const std::vector<Component*>& doomedComponents) {
+    // Components destroyed on their own leave their object's list; one sweep per object.
+    std::vector<SceneObject*> owners;
+    size_t buriedComponents = 0;
+    bool scheduled = false;
+    for (Component* c : doomedComponents) {
+        SceneObject* owner = c->owner_;
+        if (owner->destroyStepsDone_) continue; // goes with its object below
+        scheduled |= c->usedScheduler_;
+        releaseComponent(*c);
+        ++buriedComponents;
+        if (!owner->sweepPending_) owners.push_back(owner);
+        owner->sweepPending_ = true;
+    }
+    for (SceneObject* owner : owners) {
+        owner->sweepPending_ = false;
+        auto& list = owner->components_;
+        list.erase(std::remove_if(list.begin(), list.end(), [](auto& p) { return !p->handleTable(); }),
+                   list.end());
+    }
+    std::vector<std::unique_ptr<SceneObject>> graveyard;
+    graveyard.reserve(doomed.size());
+    std::vector<SceneObject*> parents;
+    bool rootsChanged = false;
+    for (SceneObject* o : doomed) {
+        for (auto& c : o->components_) {
+            scheduled |= c->usedScheduler_;
+            releaseComponent(*c);
+        }
+        buriedComponents += o->components_.size();
+        o->releaseHandle();
+        if (Transform* p = o->transform_.parent_) {
+            SceneObject& parent = p->gameObject();
+            if (!parent.destroyStepsDone_ && !parent.sweepPending_) {
+                parents.push_back(&parent);
+                parent.sweepPending_ = true;
+            }
+        } else {
+            rootsChanged = true;
+        }
+        graveyard.push_back(std::move(objects_[o->slot_]));
+        --liveObjects_;
+    }
+    // Surviving parents lose their dead children, in one sweep each.
+    for (SceneObject* parent : parents) {
+        parent->sweepPending_ = false;
+        auto& kids = parent->transform_.children_;
+        kids.erase(std::remove_if(kids.begin(), kids.end(),
+                                  [](Transform* t) { return t->gameObject().destroyStepsDone_; }),
+                   kids.end());
+    }
+    if (rootsChanged)
+        roots_.erase(
+            std::remove_if(roots_.begin(), roots_.end(), [](SceneObject* r) { return r->destroyStepsDone_; }),
+            roots_.end());
+    // The world's own lists keep holes until half of them are holes, so that destroying objects one
+    // flush at a time stays linear too.
+    deadObjects_ += graveyard.size();
+    if (deadObjects_ > 64 && deadObjects_ * 2 > objects_.size()) {
+        objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+        for (size_t i = 0; i < objects_.size(); ++i)
+            objects_[i]->slot_ = i;
+        deadObjects_ = 0;
+    }
+    deadComponents_ += buriedComponents;
+    if (deadComponents_ > 64 && deadComponents_ * 2 > components_.size()) {
+        components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                         [this](Handle h) { return !handles_.get(h); }),
+                          components_.end());
+        deadComponents_ = 0;
+    }
+    if (scheduled) scheduler_.dropOwnerless();
+    prepareOrder();
+    // The doomed only link to each other now; cut the links so freeing them costs nothing more.
+    for (auto& o : graveyard) {
+        o->transform_.parent_ = nullptr;
+        o->transform_.children_.clear();
+    }
+    for (auto& o : graveyard)
+        o.reset();
 }
 
 void World::unloadScene() {
@@ -267,10 +424,13 @@ void World::unloadScene() {
 }
 
 void World::clear() {
-    std::vector<SceneObject*> all = roots_;
-    for (SceneObject* r : all)
-        Destroy(r);
-    flushDestroys();
+    // A destroy step may create objects; they go too (a few rounds at most in practice).
+    for (int round = 0; round < 16 && !roots_.empty(); ++round) {
+        std::vector<SceneObject*> all = roots_;
+        for (SceneObject* r : all)
+            Destroy(r);
+        flushDestroys();
+    }
 }
 
 SceneObject* World::Find(std::string_view path) const {
@@ -294,43 +454,92 @@ SceneObject* World::FindIncludingInactive(std::string_view path) const {
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (!o->destroyPending() && o->activeInHierarchy() && o->tag() == tag) return o.get();
+        if (o && !o->destroyPending() && o->activeInHierarchy() && o->tag() == tag) return o.get();
     return nullptr;
 }
 
-// Start steps run for every component that is active and enabled but has not started, in creation order.
+// Brings the execution order up to date: drops destroyed components and merges the ones added since the
+// last pass into place. Never while a pass runs, so that a pass's indexes stay valid.
+void World::prepareOrder() {
+    if (passDepth_ > 0) return;
+    if (orderHasDead_) {
+        size_t keptSorted = 0;
+        size_t out = 0;
+        for (size_t i = 0; i < order_.size(); ++i) {
+            if (!handles_.get(order_[i].handle)) continue;
+            if (i < sorted_) ++keptSorted;
+            order_[out++] = order_[i];
+        }
+        order_.resize(out);
+        sorted_ = keptSorted;
+        orderHasDead_ = false;
+    }
+    if (sorted_ == order_.size()) return;
+    auto before = [](const OrderSlot& a, const OrderSlot& b) {
+        return a.order != b.order ? a.order < b.order : a.creation < b.creation;
+    };
+    auto mid = order_.begin() + static_cast<long>(sorted_);
+    std::sort(mid, order_.end(), before);
+    std::inplace_merge(order_.begin(), mid, order_.end(), before);
+    sorted_ = order_.size();
+}
+
+struct World::PassScope {
+    explicit PassScope(World& w) : world(w) {
+        world.prepareOrder();
+        ++world.passDepth_;
+    }
+    ~PassScope() { --world.passDepth_; }
+    World& world;
+};
+
+// One pass over the components in execution order. Only those present when it begins take part; each is
+// looked up again by handle as its turn comes, so a step may destroy or add anything.
+template <class Step> void World::runPass(Pass pass, unsigned stepBit, Step step) {
+    PassScope scope(*this);
+    size_t n = order_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = component(order_[i].handle);
+        if (!c || !(c->steps_ & stepBit)) continue;
+        if (!c->started_ || c->destroyPending() || !c->isActiveAndEnabled()) continue;
+        if (observer_) observer_(pass, *c);
+        step(*c);
+    }
+}
+
+// Start steps run for every component that is active and enabled but has not started.
 void World::runStarts() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
+    PassScope scope(*this);
+    size_t n = order_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = component(order_[i].handle);
         if (!c || c->started_ || !c->awoken_ || c->destroyPending() || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        if (!(c->steps_ & kStepStart)) continue;
+        if (observer_) observer_(Pass::Start, *c);
         c->Start();
     }
 }
 
-#define VELUN_PASS(method)                                                                                   \
-    size_t n = components_.size();                                                                           \
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {                                               \
-        Component* c = components_[i];                                                                       \
-        if (!c || !c->started_ || c->destroyPending() || !c->isActiveAndEnabled()) continue;                 \
-        c->method();                                                                                         \
-    }
-
 void World::runFixedUpdate() {
-    VELUN_PASS(FixedUpdate)
+    runPass(Pass::FixedUpdate, kStepFixedUpdate, [](Component& c) { c.FixedUpdate(); });
 }
 void World::runUpdate() {
-    VELUN_PASS(Update)
+    runPass(Pass::Update, kStepUpdate, [](Component& c) { c.Update(); });
 }
 void World::runLateUpdate() {
-    VELUN_PASS(LateUpdate)
+    runPass(Pass::LateUpdate, kStepLateUpdate, [](Component& c) { c.LateUpdate(); });
 }
-#undef VELUN_PASS
 
 void World::runApplicationQuit() {
-    for (Component* c : components_)
-        if (c && c->awoken_) c->OnApplicationQuit();
+    PassScope scope(*this);
+    size_t n = order_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = component(order_[i].handle);
+        if (!c || !c->awoken_) continue;
+        if (observer_) observer_(Pass::ApplicationQuit, *c);
+        c->OnApplicationQuit();
+    }
 }
 
 } // namespace engine

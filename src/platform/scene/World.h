@@ -1,8 +1,10 @@
 #pragma once
-// Owns every scene object and runs their lifecycle: creation, activation, the per-frame passes in creation
-// order, deferred destroys and scene unloads. The frame order itself is written in Engine::step().
+// Owns every scene object and runs their lifecycle: creation, activation, the per-frame passes (by each
+// type's execution order, then creation order), deferred destroys and scene unloads. The frame order itself
+// is written in Engine::step().
 #include "platform/scene/HandleTable.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,7 +34,9 @@ public:
     // Marks an object (and its children) or a component for destruction at the end of the frame.
     void Destroy(SceneObject* object);
     void Destroy(Component* component);
-    // Destroys at once (a half-built load that failed, or engine shutdown).
+    // Destroys at once (a half-built load that failed, or engine shutdown); safe inside any step. Called
+    // from a destroy step, the object joins the flush under way. Costs a sweep of its parent's children
+    // (or of the roots): prefer Destroy for many objects.
     void DestroyImmediate(SceneObject* object);
     void DontDestroyOnLoad(SceneObject* object);
 
@@ -47,19 +51,20 @@ public:
     SceneObject* FindIncludingInactive(std::string_view path) const;
     SceneObject* FindWithTag(std::string_view tag) const;
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (c)
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (Component* c = componentAt(i))
                 if (auto* t = dynamic_cast<T*>(c); t && isLiveFor(c, includeInactive)) return t;
         return nullptr;
     }
     template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (c)
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (Component* c = componentAt(i))
                 if (auto* t = dynamic_cast<T*>(c); t && isLiveFor(c, includeInactive)) out.push_back(t);
     }
-    size_t objectCount() const { return objects_.size(); }
+    size_t objectCount() const { return liveObjects_; }
 
-    // Per-frame passes over components in creation order.
+    // Per-frame passes over components: by execution order, then creation order. A component added
+    // during a pass joins from the next pass on.
     void runStarts();
     void runFixedUpdate();
     void runUpdate();
@@ -72,6 +77,11 @@ public:
     // Destroys everything (engine shutdown).
     void clear();
 
+    // Sees every step a pass calls, in order (traces and tests).
+    enum class Pass { Start, FixedUpdate, Update, LateUpdate, ApplicationQuit };
+    using PassObserver = std::function<void(Pass, const Component&)>;
+    void setPassObserver(PassObserver observer) { observer_ = std::move(observer); }
+
     // Called by objects and components as their state changes.
     void attachComponent(SceneObject& owner, std::unique_ptr<Component> c);
     void setActive(SceneObject& o, bool active);
@@ -82,27 +92,53 @@ public:
     void addDestroyHook(ComponentHook h) { destroyHooks_.push_back(std::move(h)); }
 
 private:
+    struct OrderSlot {
+        Handle handle;
+        int order;
+        uint64_t creation;
+    };
+    struct PassScope;
+    Component* componentAt(size_t i) const;
+    Component* component(Handle h) const;
+    SceneObject* object(Handle h) const;
     bool isLiveFor(const Component* c, bool includeInactive) const;
     void activateTree(SceneObject& o);
     void refreshActivity(SceneObject& o, bool parentActive);
     void collectActivity(SceneObject& o, bool parentActive, std::vector<SceneObject*>& changed);
     void runActivitySteps(const std::vector<SceneObject*>& changed);
     void markDestroy(SceneObject& o);
-    void destroyNow(SceneObject* o);
-    void destroyComponentNow(Component* c);
-    void compactComponents();
+    void joinDoomedParent(SceneObject& o);
+    void destroyBatch(std::vector<Handle>& objects, std::vector<Handle>& components);
+    void runDestroySteps(SceneObject& o, std::vector<SceneObject*>& doomed);
+    void runDestroySteps(Component& c);
+    void bury(const std::vector<SceneObject*>& objects, const std::vector<Component*>& components);
+    void releaseComponent(Component& c);
+    void prepareOrder();
+    template <class Step> void runPass(Pass pass, unsigned stepBit, Step step);
 
     Engine& engine_;
     HandleTable& handles_;
     Scheduler& scheduler_;
-    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<SceneObject>> objects_; // creation order; null where destroyed
     std::vector<SceneObject*> roots_;
-    std::vector<Component*> components_; // creation order; null where destroyed
+    std::vector<Handle> components_; // creation order
+    // Every component by (execution order, creation); sorted up to sorted_, newer ones after it.
+    std::vector<OrderSlot> order_;
+    size_t sorted_ = 0;
+    bool orderHasDead_ = false;
+    int passDepth_ = 0;                  // order_ keeps its indexes while a pass runs
     std::vector<Handle> pendingObjects_; // handles: a pending entry may go with its parent first
     std::vector<Handle> pendingComponents_;
     std::vector<ComponentHook> destroyHooks_;
+    PassObserver observer_;
+    size_t liveObjects_ = 0;
+    size_t deadObjects_ = 0;    // holes in objects_
+    size_t deadComponents_ = 0; // holes in components_
+    uint64_t creations_ = 0;
     int suspended_ = 0;
-    bool componentsDirty_ = false;
+    bool flushing_ = false;
+    std::vector<Handle>* batchObjects_ = nullptr; // the flush under way
+    bool hierarchyChangedWhileFlushing_ = false;
 };
 
 } // namespace engine

@@ -25,12 +25,6 @@
 
 namespace engine::ui {
 
-namespace {
-
-// The engine keeps the UI inside its after-input hook: the hook owns the system, and the system is found
-// again by the hook's type, so there is exactly one per engine and none anywhere global.
-} // namespace
-
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
 UiSystem::~UiSystem() = default;
 
