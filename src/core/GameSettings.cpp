@@ -81,4 +81,6 @@ void GameSettings::SetLanguage(engine::Engine& eng, const std::string& code) {
         t->Refresh();
 }
 
-VELUN_REGISTER_TYPE(GameSettings, engine::Component) {}
+VELUN_REGISTER_TYPE(GameSettings, engine::Component) {
+    type.executionOrder(-40);
+}

@@ -68,6 +68,7 @@ void PauseMenu::BackToMenu() {
 }
 
 VELUN_REGISTER_TYPE(PauseMenu, engine::Component) {
+    type.executionOrder(-40);
     type.field("pnl_pause", &PauseMenu::pnl_pause)
         .op("Pause", &PauseMenu::Pause)
         .op("Resume", &PauseMenu::Resume)

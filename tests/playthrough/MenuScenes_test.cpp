@@ -125,6 +125,11 @@ TEST(MenuSettings, ALanguageChosenChangesEveryVisibleTextAtOnceAndSurvivesAResta
         panel->PreviousLanguage();
         panel->PreviousLanguage(); // FR -> EN -> JP, the last of the list
         EXPECT_EQ(TextTranslatorController::Instance->currentLang, "JP");
+        EXPECT_TRUE(f->world().Find("UI/Title")) << "Japanese keeps the Latin title";
+        panel->PreviousLanguage(); // CHT: the Chinese title instead
+        EXPECT_FALSE(f->world().Find("UI/Title"));
+        EXPECT_TRUE(f->world().Find("UI/Title_CH"));
+        panel->NextLanguage();
         panel->MusicDown();
         panel->ToggleColorSymbols();
     }
