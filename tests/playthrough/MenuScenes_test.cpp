@@ -209,3 +209,27 @@ TEST(StagePause, EscapeAndTheWindowGoingAwayPauseAStageAndEscapeResumes) {
 }
 
 } // namespace
+
+// Random play never breaks the screens around the story, and never leaves them dead: once the random
+// gestures stop, the player can touch the game again within 30 s of game time.
+TEST(MenuMonkey, RandomPlayEndsCleanAndInteractionComesBack) {
+    for (const char* scene : {"1. OpenScene", "ChooseLevel", "Credits"}) {
+        for (int seed : {1, 2}) {
+            SCOPED_TRACE(std::string(scene) + " seed " + std::to_string(seed));
+            auto dir = velun::test::tempDir("menu-monkey");
+            const std::string common = "--headless --monkey 800 --seed " + std::to_string(seed) +
+                                       " --scene '" + scene + "' --prefs '" + (dir / "prefs.json").string() +
+                                       "'";
+            auto first = runVelun(common);
+            ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+            const auto at = first.out.find("done: frames=");
+            ASSERT_NE(at, std::string::npos) << first.out;
+            const long frames = std::stol(first.out.substr(at + 13));
+            std::filesystem::remove(dir / "prefs.json");
+            writeFile(dir / "after.json", R"({"steps": [{"waitFrames": )" + std::to_string(frames) +
+                                              R"(}, {"waitUntil": "interaction allowed", "timeout": 30}]})");
+            auto again = runVelun(common + " --input '" + (dir / "after.json").string() + "'");
+            EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+        }
+    }
+}
