@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/SceneManager.h"
+#include "platform/input/Input.h"
 #include "platform/input/SdlEventSource.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
@@ -126,6 +127,8 @@ int runWindow(const AppOptions& o, engine::Engine& eng, Uint64 startTicks) {
             else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                                    e.window.event == SDL_WINDOWEVENT_RESIZED))
                 resize();
+            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                eng.input().focusLost();
             else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat)
                 eng.renderer().setDebugOverlay(overlay = !overlay);
             else

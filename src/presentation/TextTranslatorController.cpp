@@ -5,6 +5,7 @@
 #include "platform/data/Registry.h"
 #include "platform/render/TextClusters.h"
 #include "platform/services/Device.h"
+#include "platform/services/Preferences.h"
 #include "platform/services/Resources.h"
 
 #include <algorithm>
@@ -49,9 +50,9 @@ std::string TextTranslatorController::Spread(std::string_view s, std::string_vie
 void TextTranslatorController::Awake() {
     if (Instance) return;
     Instance = engine::Ref<TextTranslatorController>(this);
-    currentLang = engine().device().language();
-    // Both written forms of Chinese share the Chinese font slot; it takes the face of the form in use.
-    font_ch = currentLang == "CHT" ? "CHT" : "CH";
+    // The language the player chose in the settings, else the device's.
+    const std::string chosen = engine().prefs().GetString(kLanguageKey);
+    SetLanguage(engine::Device::isLanguageCode(chosen) ? chosen : engine().device().language());
     font_jp = "JP";
     font_ko = "KO";
     font_russ = "RUSS";
@@ -68,6 +69,13 @@ void TextTranslatorController::Awake() {
     }
     for (const std::string& w : warnings)
         engine().log().warn(w);
+}
+
+void TextTranslatorController::SetLanguage(const std::string& code) {
+    if (!engine::Device::isLanguageCode(code)) return;
+    currentLang = code;
+    // Both written forms of Chinese share the Chinese font slot; it takes the face of the form in use.
+    font_ch = currentLang == "CHT" ? "CHT" : "CH";
 }
 
 void TextTranslatorController::OnDestroy() {

@@ -24,8 +24,15 @@ public:
     std::string font_ko;
     std::string font_russ;
 
+    // The preferences key of the language the player chose.
+    static constexpr const char* kLanguageKey = "language";
+
     void Awake() override;
     void OnDestroy() override;
+
+    // A game language code ("EN", "CHT"...); anything else is ignored. Texts already shown keep their
+    // language until they refresh (UITextController::Refresh).
+    void SetLanguage(const std::string& code);
 
     // The text in the current language, spread unless the language is Chinese, Japanese or Korean. No text
     // for an identifier the file lacks (logged once per identifier).

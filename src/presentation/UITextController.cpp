@@ -11,11 +11,27 @@
 
 void UITextController::Awake() {
     txt = GetComponent<engine::ui::Text>();
+    if (engine::ui::Text* t = txt.get()) {
+        baseFontSize_ = t->fontSize;
+        baseMaxSize_ = t->maxSize;
+        baseLineSpacing_ = t->lineSpacing;
+        baseLanguage_ = t->language;
+    }
 }
 
 void UITextController::Start() {
-    GetFont();
+    Refresh();
+}
+
+void UITextController::Refresh() {
     engine::ui::Text* t = txt.get();
+    if (t) {
+        t->fontSize = baseFontSize_;
+        t->maxSize = baseMaxSize_;
+        t->lineSpacing = baseLineSpacing_;
+        t->language = baseLanguage_;
+    }
+    GetFont();
     TextTranslatorController* tr = TextTranslatorController::Instance.get();
     if (!t) return;
     if (!tr) {
@@ -65,6 +81,7 @@ void UITextController::PingPong() {
 VELUN_REGISTER_TYPE(UITextController, engine::Component) {
     type.field("id_text", &UITextController::id_text)
         .op("GetFont", &UITextController::GetFont)
+        .op("Refresh", &UITextController::Refresh)
         .op("ResetColor", &UITextController::ResetColor)
         .op("PingPong", &UITextController::PingPong);
 }

@@ -23,8 +23,15 @@ public:
     void Start() override;
 
     void GetFont();
+    // Shows the text again in the current language, from the sizes it was authored with.
+    void Refresh();
 
     void ChangeColor(engine::Color newColor);
     void ResetColor();
     void PingPong();
+
+private:
+    int baseFontSize_ = 0, baseMaxSize_ = 0;
+    float baseLineSpacing_ = 1;
+    std::string baseLanguage_;
 };

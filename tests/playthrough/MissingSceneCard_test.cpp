@@ -1,4 +1,4 @@
-// A stage that leads to a scene not built yet shows the "still being written" card, whose button goes back.
+// A stage that leads to a scene not built yet shows the "still being written" card, whose button goes back to the menu.
 #include "support/EngineFixture.h"
 #include "support/RunVelun.h"
 
@@ -20,7 +20,7 @@ std::vector<std::string> sceneLines(const std::string& out) {
     return lines;
 }
 
-TEST(MissingSceneCard, TheLastPuzzleEndsOnTheCardAndItsButtonGoesBackToTheTower) {
+TEST(MissingSceneCard, TheLastPuzzleEndsOnTheCardAndItsButtonGoesBackToTheMenu) {
     // The shipped solution of the third puzzle, then the card instead of the breaking lighthouse.
     std::ifstream in(std::string(VELUN_TEST_DATA) + "/playthrough/RotationPuzzle3.1.json");
     nlohmann::json script = nlohmann::json::parse(in, nullptr, true, true);
@@ -29,7 +29,7 @@ TEST(MissingSceneCard, TheLastPuzzleEndsOnTheCardAndItsButtonGoesBackToTheTower)
     steps.erase(steps.size() - 1);
     for (const char* s :
          {R"({"waitActive": "GameManager/MissingSceneCanvas/Card", "timeout": 20})", R"({"wait": 1})",
-          R"({"tap": {"frac": [0.5, 0.35]}})", R"({"waitScene": "6_NonInfinityLighthouse", "timeout": 5})"})
+          R"({"tap": {"frac": [0.5, 0.35]}})", R"({"waitScene": "ChooseLevel", "timeout": 5})"})
         steps.push_back(nlohmann::json::parse(s));
     const auto dir = velun::test::tempDir("missing-card");
     const auto path = dir / "card.json";
@@ -42,10 +42,10 @@ TEST(MissingSceneCard, TheLastPuzzleEndsOnTheCardAndItsButtonGoesBackToTheTower)
                                        (dir / (std::string(lang) + ".json")).string() + "'");
         EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
         EXPECT_EQ(sceneLines(r.out),
-                  (std::vector<std::string>{"scene: RotationPuzzle3.1", "scene: 6_NonInfinityLighthouse"}))
+                  (std::vector<std::string>{"scene: RotationPuzzle3.1", "scene: ChooseLevel"}))
             << r.out;
         EXPECT_NE(
-            r.err.find("missing scene card: 8_LighthouseBreaking; back leads to 6_NonInfinityLighthouse"),
+            r.err.find("missing scene card: 8_LighthouseBreaking; back leads to ChooseLevel"),
             std::string::npos)
             << r.err;
     }

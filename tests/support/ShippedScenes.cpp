@@ -3,6 +3,6 @@
 std::string velun::test::sceneTestName(const ::testing::TestParamInfo<const char*>& info) {
     std::string n = info.param;
     for (char& c : n)
-        if (c == '.') c = '_';
+        if (c == '.' || c == ' ') c = '_';
     return n;
 }

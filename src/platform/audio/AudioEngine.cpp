@@ -275,11 +275,20 @@ void AudioEngine::playOneShot(std::string_view path, Vector3 position) {
     release(h);
 }
 
+void AudioEngine::setMusicVolume(float v) {
+    musicVolume_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+}
+
+void AudioEngine::setEffectsVolume(float v) {
+    effectsVolume_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+}
+
 void AudioEngine::refreshControl(int slot) {
     const Instance& inst = instances_[size_t(slot)];
     AudioMixer::VoiceControl& c = mixer_->control(slot);
     const EventDesc& ev = bank_->events()[size_t(inst.event)];
     float panL = 1, panR = 1, atten = 1;
+    const float group = ev.path.starts_with("event:/Music/") ? musicVolume_ : effectsVolume_;
     if (ev.spatial) {
         // The game is 2D and the camera sits some way in front of the scene: depth must not count.
         const Vector2 d = (inst.position - listener_).xy();
@@ -295,7 +304,7 @@ void AudioEngine::refreshControl(int slot) {
         float g = 0, layerL = 1, layerR = 1;
         if (l < int(ev.layers.size())) {
             const LayerDesc& layer = ev.layers[size_t(l)];
-            g = ev.volume * layer.gain * atten;
+            g = ev.volume * layer.gain * atten * group;
             for (const CurveDesc& curve : layer.curves)
                 g *= curve.eval(inst.effective[size_t(curve.parameter)]);
             // The layer's own place in the stereo field, under the same balance law as positions.

@@ -85,6 +85,13 @@ public:
     int liveInstances() const;
     int playingVoices() const; // what the mixer plays (offline and silent outputs)
 
+    // The player's two volume settings, 0 to 1: music (events under "event:/Music/") and every other
+    // sound. Playing instances follow on the next update.
+    void setMusicVolume(float v);
+    void setEffectsVolume(float v);
+    float musicVolume() const { return musicVolume_; }
+    float effectsVolume() const { return effectsVolume_; }
+
 private:
     struct Instance {
         std::uint32_t generation = 1;
@@ -116,6 +123,7 @@ private:
     Vector3 listener_;
     std::uint32_t nextSerial_ = 1;
     double silentCarry_ = 0;
+    float musicVolume_ = 1, effectsVolume_ = 1;
     std::string lastError_;
 };
 

@@ -84,6 +84,8 @@ void Input::keyUp(Key k) {
 
 void Input::beginFrame() {
     touches_.clear();
+    focusLost_ = focusLostPending_;
+    focusLostPending_ = false;
     bool wasHeld = mouseHeld_;
     mouseDown_ = mouseUp_ = false;
     for (auto& f : fingers_) {

@@ -30,6 +30,8 @@ public:
     void fingerCancel(int id);
     void keyDown(Key k);
     void keyUp(Key k);
+    // The window went to the background (another app, a call, the home button).
+    void focusLost() { focusLostPending_ = true; }
 
     // Builds this frame's view from what was reported since the last frame.
     void beginFrame();
@@ -45,6 +47,8 @@ public:
     bool GetKeyDown(Key k) const { return keys_[static_cast<int>(k)].down; }
     bool GetKey(Key k) const { return keys_[static_cast<int>(k)].held; }
     bool GetKeyUp(Key k) const { return keys_[static_cast<int>(k)].up; }
+    // True for the one frame after the window lost the focus.
+    bool focusLostThisFrame() const { return focusLost_; }
     // Any finger currently on the screen (for sources that must not press twice).
     bool fingerHeld(int id) const;
     // A touch handled by the screen-space UI is consumed from its Began on: the game ignores it.
@@ -75,6 +79,7 @@ private:
     std::vector<int> endedConsumed_;
     KeyState keys_[static_cast<int>(Key::Count)];
     bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
+    bool focusLostPending_ = false, focusLost_ = false;
     Vector2 mousePosition_;
 };
 
