@@ -118,6 +118,17 @@ TEST(LighthouseScenes, TheConstellationStagePlaysThroughIntoTheEye) {
     EXPECT_EQ(storedLevel(prefs), 5);
 }
 
+TEST(LighthouseScenes, TheWheelStagePlaysThroughTheConstellationIntoTheEye) {
+    auto prefs = velun::test::tempDir("lighthouse-3") / "prefs.json";
+    auto r = velun::test::runVelun("--headless --autoplay --scene 3_LighthouseWheel --prefs '" +
+                                   prefs.string() + "'");
+    EXPECT_EQ(sceneLines(r.out),
+              (std::vector<std::string>{"scene: 3_LighthouseWheel", "scene: 4_LighthouseShines",
+                                        "scene missing: 5_Eye"}))
+        << r.out << r.err;
+    EXPECT_EQ(storedLevel(prefs), 5);
+}
+
 TEST(LighthouseScenes, TheWindowsLeadThroughTheThreePuzzlesToTheBreakingLighthouse) {
     auto prefs = velun::test::tempDir("lighthouse-6") / "prefs.json";
     auto r = velun::test::runVelun("--headless --autoplay --scene 6_NonInfinityLighthouse --prefs '" +
@@ -137,6 +148,16 @@ TEST(LighthouseScenes, RandomPlayOnTheTowerNeverBreaksTheGame) {
         auto prefs = velun::test::tempDir("lighthouse-monkey") / "prefs.json";
         auto r = velun::test::runVelun("--headless --monkey 5000 --seed " + std::to_string(seed) +
                                        " --scene 6_NonInfinityLighthouse --prefs '" + prefs.string() + "'");
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    }
+}
+
+TEST(LighthouseScenes, RandomPlayOnTheWheelNeverBreaksTheGame) {
+    for (int seed : {1, 2, 3}) {
+        SCOPED_TRACE(seed);
+        auto prefs = velun::test::tempDir("wheel-monkey") / "prefs.json";
+        auto r = velun::test::runVelun("--headless --monkey 2000 --seed " + std::to_string(seed) +
+                                       " --scene 3_LighthouseWheel --prefs '" + prefs.string() + "'");
         EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     }
 }
