@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "SteadyFrames.h"
 #include "platform/core/Time.h"
 
 #include <filesystem>
@@ -40,15 +41,7 @@ void BM_FrameStep200Objects(benchmark::State& state) {
     }
     for (int i = 0; i < 60; ++i)
         eng.step(); // warm up: starts done, buffers grown
-    long long before = velun::bench::allocationCount();
-    long long frames = 0;
-    for (auto _ : state) {
-        eng.step();
-        ++frames;
-    }
-    long long allocs = velun::bench::allocationCount() - before;
-    state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+    velun::bench::MeasureSteadyFrames(state, eng, 0);
 }
 BENCHMARK(BM_FrameStep200Objects)->Unit(benchmark::kMicrosecond);
 

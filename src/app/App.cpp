@@ -11,6 +11,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/services/Device.h"
+#include "platform/services/Resources.h"
 
 #include <SDL.h>
 
@@ -77,6 +78,13 @@ bool startScene(const AppOptions& o, engine::Engine& eng) {
     });
     if (scene.empty() || !eng.scenes().LoadSceneNow(scene)) {
         std::printf("scene missing: %s\n", scene.c_str());
+        if (!eng.scenes().sceneExists(scene)) {
+            std::string names;
+            for (const std::string& file : eng.resources().list("scenes", ".json"))
+                names +=
+                    (names.empty() ? "" : ", ") + file.substr(7, file.size() - 7 - 5); // scenes/NAME.json
+            std::fprintf(stderr, "velun: the scenes are: %s\n", names.c_str());
+        }
         return false;
     }
     return true;
@@ -167,6 +175,7 @@ int runHeadless(const AppOptions& o, engine::Engine& eng) {
         eng.renderer().requestScreenshot(path, frame);
     }
     eng.renderer().setDebugOverlay(o.debugOverlay);
+    eng.renderer().setDrawOnlyScreenshotFrames(!o.screenshots.empty());
     if (!startScene(o, eng)) return kExitDataError;
     // With a script or the monkey and no --frames, the run lasts until they end (within a generous cap).
     bool driven = !o.input.empty() || o.monkey > 0 || o.autoplay;
@@ -178,10 +187,12 @@ int runHeadless(const AppOptions& o, engine::Engine& eng) {
     // real time, so the frames keep its pace and what it records matches the game.
     bool paced = eng.audio().output() == engine::AudioEngine::Output::Device;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 longestStep = 0;
     for (; n < frames; ++n) {
         Uint64 begin = SDL_GetPerformanceCounter();
         drivers.beforeFrame();
         eng.step();
+        longestStep = std::max(longestStep, SDL_GetPerformanceCounter() - begin);
         drivers.afterFrame();
         if (paced) {
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - begin) / freq;
@@ -205,6 +216,11 @@ int runHeadless(const AppOptions& o, engine::Engine& eng) {
         }
     }
     drivers.finish();
+    // What the frame budget and the audio worker are judged by.
+    eng.log().info("longest frame step " + std::to_string(static_cast<double>(longestStep) * 1000.0 / freq) +
+                   " ms");
+    eng.log().info("audio: " + std::to_string(eng.audio().mainThreadSyntheses()) +
+                   " sources synthesised on the main thread");
     std::printf("done: frames=%lld scene=%s\n", n, eng.scenes().activeSceneName().c_str());
     eng.quit();
     if (exitCode != kExitOk) return exitCode;
@@ -272,6 +288,11 @@ int App::run(int argc, char** argv) {
         if (!parseScreenshot(shot, path, frame))
             return usage("--screenshot takes PATH or PATH@FRAME, FRAME a whole number from 0");
     }
+    if (!o.lang.empty() && !engine::Device::isKnownLanguage(o.lang)) {
+        std::fprintf(stderr, "velun: --lang takes one of %s, or a locale of one of those languages\n",
+                     engine::Device::languageCodeList().c_str());
+        return kExitUsage;
+    }
     engine::EngineOptions eo;
     eo.headless = o.headless || o.validate;
     if (!parseScreen(o.screen, eo.width, eo.height))
@@ -292,6 +313,13 @@ int App::run(int argc, char** argv) {
         engine::SdlEventSource::disableSyntheticEvents();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
             std::fprintf(stderr, "velun: no display (%s); try ./play --headless\n", SDL_GetError());
+            return kExitUsage;
+        }
+        // With no display SDL falls back on a driver that shows nothing; a window nobody sees is no game.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (!SDL_getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+            std::fprintf(stderr, "velun: no display to open a window on; use --headless\n");
+            SDL_Quit();
             return kExitUsage;
         }
     }

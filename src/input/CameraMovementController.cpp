@@ -35,11 +35,23 @@ void CameraMovementController::InitCamSettings() {
     distanceToMove = camSettings_Default.panSensitivity;
 }
 
-engine::Vector3 CameraMovementController::toViewport(engine::Vector3 screen) const {
+engine::Camera* CameraMovementController::camera() const {
     engine::Camera* cam = nullptr;
     if (CameraController* holder = CameraController::Instance.get()) cam = holder->mainCamera.get();
-    if (!cam) cam = engine::Camera::main(engine());
-    if (cam) return cam->ScreenToViewportPoint(screen);
+    return cam ? cam : engine::Camera::main(engine());
+}
+
+engine::Vector3 CameraMovementController::toWorldStep(engine::Vector3 viewportStep) const {
+    // One viewport unit is one screen of world on that axis, so a gain of 1 keeps the world under the finger
+    // whatever the shot's size or the screen's shape.
+    engine::Camera* cam = camera();
+    if (!cam) return viewportStep;
+    const float h = 2 * cam->orthographicSize;
+    return {viewportStep.x * h * cam->aspect(), viewportStep.y * h, 0};
+}
+
+engine::Vector3 CameraMovementController::toViewport(engine::Vector3 screen) const {
+    if (engine::Camera* cam = camera()) return cam->ScreenToViewportPoint(screen);
     // Without a camera the screen itself is the viewport.
     const engine::Device& d = engine().device();
     return {screen.x / static_cast<float>(std::max(1, d.screenWidth())),
@@ -74,8 +86,9 @@ engine::Vector3 CameraMovementController::PanCamera(engine::Vector3 newPanPositi
     }
     const float dt = engine().time().deltaTime();
     const engine::Vector3 p = vcam->transform().position();
-    panCurveTime = engine::Mathf::Lerp(panCurveTime, 0.7f, dt * 5);
-    engine::Vector3 target = p + direction * panCurveTime * distanceToMove;
+    // Full strength from the first step: an ease-in here is felt as the world slipping under the finger.
+    panCurveTime = kDragStrength;
+    engine::Vector3 target = p + toWorldStep(direction) * panCurveTime * distanceToMove;
     if (!moveInX) {
         target.x = p.x;
         target.z = p.z;
@@ -99,7 +112,7 @@ engine::Vector3 CameraMovementController::StopPanCamera(engine::Vector3 lastDire
     const engine::Vector3 p = vcam->transform().position();
     panCurveTime = engine::Mathf::Lerp(panCurveTime, 0, dt * 2.5f);
     // The glide replays the whole last direction: the axis switches only shape the drag itself.
-    const engine::Vector3 target = p + (lastDirectionPaned * panCurveTime * distanceToMove) / 2;
+    const engine::Vector3 target = p + (toWorldStep(lastDirectionPaned) * panCurveTime * distanceToMove) / 2;
     engine::Vector3 q =
         engine::Vector3::SmoothDamp(p, target, velocity, std::max(kMinSmoothTime, dt * cameraSpeed * 15), dt);
     vcam->transform().setPosition(clampToLimits(q));

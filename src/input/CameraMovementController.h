@@ -6,6 +6,10 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
+namespace engine {
+class Camera;
+}
+
 class CameraMovementController : public engine::Component {
 public:
     static engine::Ref<CameraMovementController> Instance;
@@ -37,9 +41,13 @@ public:
 
     // The smoothing never gets a time below this, so a stopped clock cannot divide by zero.
     static constexpr float kMinSmoothTime = 1e-4f;
+    // The pan's strength while the finger is down; the glide eases it to 0.
+    static constexpr float kDragStrength = 0.7f;
 
 private:
+    engine::Camera* camera() const;
     engine::Vector3 toViewport(engine::Vector3 screen) const;
+    engine::Vector3 toWorldStep(engine::Vector3 viewportStep) const;
     engine::Vector3 clampToLimits(engine::Vector3 q) const;
     void warnNoCamera();
 

@@ -17,8 +17,8 @@ struct CameraSettings {
     float cameraStartSize = 5;
     float cameraMinZoom = 3;
     float cameraMaxZoom = 8;
-    float panSpeed = 2;        // scales the smoothing time of a pan
-    float panSensitivity = 20; // world distance per unit of viewport drag
+    float panSpeed = 0.05f;         // scales the smoothing time of a pan (frames)
+    float panSensitivity = 1.4286f; // gain on a drag measured in screens of world
     float zoomSpeed = 1;
     float zoomSensitivity = 0.1f;
 

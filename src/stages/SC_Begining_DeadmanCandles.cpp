@@ -5,6 +5,7 @@
 #include "audio/FMODSoundManager.h"
 #include "audio/ManCryingFMOEmitter.h"
 #include "audio/MusicManager.h"
+#include "core/AchievementsManager.h"
 #include "core/CinematicManager.h"
 #include "core/EventManager.h"
 #include "input/CameraController.h"
@@ -373,9 +374,8 @@ void SC_Begining_DeadmanCandles::DoAction(ObjectController* oc_object) {
     }
 }
 
-// The achievements manager is not part of this build yet; the report goes to the log until it is.
 void SC_Begining_DeadmanCandles::reportAchievement(int id) {
-    engine().log().info("achievement " + std::to_string(id) + " reached");
+    if (AchievementsManager* achievements = AchievementsManager::Instance.get()) achievements->Report(id);
 }
 
 VELUN_REGISTER_TYPE(SC_Begining_DeadmanCandles, StageBaseController) {

@@ -3,6 +3,7 @@
 #include "audio/FMODSoundManager.h"
 #include "audio/LighthoseFMODMusicFader.h"
 #include "audio/MusicManager.h"
+#include "core/AchievementsManager.h"
 #include "core/CinematicManager.h"
 #include "core/EventManager.h"
 #include "input/IC_Click_Regenerate.h"
@@ -185,9 +186,8 @@ void SC_Begining_Lighthouse::CheckBlockPuzzleCompleted() {
     lightbulbHasLock = false;
 }
 
-// The achievements manager is not part of this build yet; the report goes to the log until it is.
 void SC_Begining_Lighthouse::reportAchievement(int id) {
-    engine().log().info("achievement " + std::to_string(id) + " reached");
+    if (AchievementsManager* achievements = AchievementsManager::Instance.get()) achievements->Report(id);
 }
 
 VELUN_REGISTER_TYPE(SC_Begining_Lighthouse, StageBaseController) {

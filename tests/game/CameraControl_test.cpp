@@ -151,7 +151,8 @@ TEST(CameraMovementController, AStillFrameMovesNothingAndKeepsTheLastDirection) 
     // A touch on an interactable presses it and never pans.
     p->input().fingerUp(0, {330, 300});
     p.step(40);
-    p->input().fingerDown(0, {640, 360});
+    const engine::Vector2 c = p.cam().xy();
+    p->input().fingerDown(0, screenOf(-c.x, -c.y)); // the button at the origin, wherever the pan left it
     p.step();
     EXPECT_EQ(p.input->currentInputPhase, InputPhase::Held);
 }
@@ -161,14 +162,14 @@ TEST(CameraMovementController, SpeedsComeFromTheDeviceClassSettings) {
         Pan tablet; // 1280 x 720 at 160 dpi: about 9 inches
         EXPECT_EQ(CameraController::Instance->currentPlatform, Platform::Tablet);
         EXPECT_FLOAT_EQ(tablet.pan->cameraSpeed, 3);
-        EXPECT_FLOAT_EQ(tablet.pan->distanceToMove, 12);
+        EXPECT_FLOAT_EQ(tablet.pan->distanceToMove, 1.2f);
         EXPECT_FLOAT_EQ(tablet.pan->camSettings_Default.zoomSensitivity, 0.1f);
     }
     engine::EngineOptions phone;
     phone.dpi = 400;
     oc_test::Scene s("OcPan", phone);
     EXPECT_EQ(CameraController::Instance->currentPlatform, Platform::Smartphone);
-    EXPECT_FLOAT_EQ(CameraMovementController::Instance->distanceToMove, 9);
+    EXPECT_FLOAT_EQ(CameraMovementController::Instance->distanceToMove, 0.9f);
     EXPECT_FALSE(s->log().contains("default camera settings"));
 }
 

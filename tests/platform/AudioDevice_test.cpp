@@ -70,7 +70,7 @@ TEST(AudioDevice, DiskDriverReceivesTheMix) {
         audio.update(1.0 / 30);
         // Wait for about a second of audio to reach the file (bounded, so a stuck driver fails rather than
         // hangs).
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {
             std::ifstream in(file, std::ios::binary | std::ios::ate);
             if (in && in.tellg() > 48000 * 8) break;

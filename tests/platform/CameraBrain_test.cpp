@@ -146,3 +146,36 @@ TEST_F(BrainTest, FollowKeepsTheCameraDistanceAndAddsTheOffset) {
     f->step(2);
     EXPECT_NEAR(camPos().x, 8.5f, 1e-2f);
 }
+
+TEST_F(BrainTest, AShotGrowsUntilItsDeclaredAreaFitsTheScreenShape) {
+    VirtualCamera* v = addVcam(e, "Fit", {1, 2, -10}, 10, 3);
+    v->fitSize = {12, 6};
+    v->portraitFitSize = {5, 8};
+    v->portraitOffset = {0, 1.5f};
+    struct Case {
+        float aspect;
+        float size;
+        Vector3 centre;
+    } cases[] = {
+        {16.0f / 9, 12 / (2 * 16.0f / 9), {1, 2, -10}}, // the width decides
+        {3, 3, {1, 2, -10}}, // wide enough: the height, and never below the own size
+        {4.0f / 3, 4.5f, {1, 2, -10}},
+        {1, 6, {1, 2, -10}},        // square counts as wide
+        {0.5f, 5, {1, 3.5f, -10}},  // tall: the portrait area, moved up
+        {0.75f, 4, {1, 3.5f, -10}}, // tall, but the portrait height decides
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(v->shotSize(c.aspect), c.size) << c.aspect;
+        EXPECT_EQ(v->shotPosition(c.aspect), c.centre) << c.aspect;
+    }
+    // Without a portrait area a tall screen fits the one area; without any the own size stays.
+    v->portraitFitSize = {};
+    EXPECT_FLOAT_EQ(v->shotSize(0.5f), 12);
+    EXPECT_EQ(v->shotPosition(0.5f), Vector3(1, 2, -10));
+    v->fitSize = {};
+    EXPECT_FLOAT_EQ(v->shotSize(0.5f), 3);
+    // The brain puts the main camera there (1280 x 720 here).
+    v->fitSize = {12, 6};
+    e.step();
+    EXPECT_FLOAT_EQ(cam->orthographicSize, v->shotSize(cam->aspect()));
+}

@@ -151,17 +151,20 @@ TEST(LighthouseScenes, TheWindowsLeadThroughTheThreePuzzlesToTheBreakingLighthou
                                         "scene missing: 8_LighthouseBreaking"}))
         << r.out << r.err;
     EXPECT_EQ(storedLevel(prefs), 7);
+    EXPECT_EQ(r.exitCode, 3) << "an autoplay run ends where the built story ends";
 }
 
-TEST(LighthouseScenes, RandomPlayOnTheTowerNeverBreaksTheGame) {
-    for (int seed : {1, 2, 3, 4, 5}) {
-        SCOPED_TRACE(seed);
-        auto prefs = velun::test::tempDir("lighthouse-monkey") / "prefs.json";
-        auto r = velun::test::runVelun("--headless --monkey 5000 --seed " + std::to_string(seed) +
-                                       " --scene 6_NonInfinityLighthouse --prefs '" + prefs.string() + "'");
-        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    }
+// One test per seed, so the runs go in parallel under ctest.
+class TowerMonkey : public ::testing::TestWithParam<int> {};
+
+TEST_P(TowerMonkey, RandomPlayOnTheTowerNeverBreaksTheGame) {
+    const int seed = GetParam();
+    auto prefs = velun::test::tempDir("lighthouse-monkey-" + std::to_string(seed)) / "prefs.json";
+    auto r = velun::test::runVelun("--headless --monkey 5000 --seed " + std::to_string(seed) +
+                                   " --scene 6_NonInfinityLighthouse --prefs '" + prefs.string() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
 }
+INSTANTIATE_TEST_SUITE_P(LighthouseScenes, TowerMonkey, ::testing::Values(1, 2, 3, 4, 5));
 
 TEST(LighthouseScenes, RandomPlayOnTheWheelAndTheCandlesNeverBreaksTheGame) {
     for (const char* scene : {"3_LighthouseWheel", "2_Candles"})

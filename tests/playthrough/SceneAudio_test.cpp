@@ -3,6 +3,8 @@
 #include "support/EngineFixture.h"
 #include "support/RunVelun.h"
 
+#include "support/ShippedScenes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +40,9 @@ TEST(SliceMix, PeaksStayUnderTheCeilingMusicSitsLowTheMixIsStereoAndNothingClick
                       "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw + "'");
     ASSERT_EQ(r.exitCode, 3) << r.err; // the slice ends where the built story ends
     ASSERT_NE(r.out.find("scene: RotationPuzzle3.1"), std::string::npos) << r.out;
+    // With a device open every source is rendered on the audio worker: no frame waited for synthesis.
+    EXPECT_NE((r.out + r.err).find("audio: 0 sources synthesised on the main thread"), std::string::npos)
+        << r.err;
     const std::vector<float> s = readRaw(raw);
     ASSERT_GT(s.size(), size_t(2 * 48000 * 30)) << "the slice lasts more than half a minute";
 
@@ -85,13 +90,5 @@ TEST_P(SceneAudio, TheDiskDriverRecordsNonSilentAudio) {
     EXPECT_LT(rms, 0.7) << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, SceneAudio,
-                         ::testing::Values("6_NonInfinityLighthouse", "4_LighthouseShines",
-                                           "3_LighthouseWheel", "2_Candles", "RotationPuzzle1.1",
-                                           "RotationPuzzle2.1", "RotationPuzzle3.1"),
-                         [](const auto& info) {
-                             std::string n = info.param;
-                             for (char& c : n)
-                                 if (c == '.') c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneAudio, ::testing::ValuesIn(velun::test::kShippedScenes),
+                         velun::test::sceneTestName);

@@ -128,3 +128,26 @@ TEST(CommandLine, WindowModeRunsUnderTheOffscreenDriver) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("window: 1280x720 opengl"), std::string::npos) << r.err;
 }
+
+TEST(CommandLine, MistakesAreToldWithWhatWouldBeRight) {
+    struct Case {
+        std::string args, env;
+        int code;
+        std::string inErr;
+    } cases[] = {
+        // No display and no --headless: SDL would fall back on a driver that shows nothing.
+        {"--scene Empty --frames 5", "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY", 2,
+         "no display to open a window on; use --headless"},
+        {"--headless --scene Empty --lang XX", "", 2,
+         "--lang takes one of EN, FR, IT, GER, ES, RUSS, PO, KO, CH, CHT, JP"},
+        {"--headless --scene Empty --lang xx_YY", "", 2, "--lang takes one of"},
+        {"--headless --scene Emtpy", "", 3, "the scenes are: Empty"},
+        {"--headless --scene Empty --frames 2 --lang fr_CA", "", 0, ""},
+        {"--headless --scene Empty --frames 2 --lang cht", "", 0, ""},
+    };
+    for (auto& c : cases) {
+        auto r = runVelun(c.args + " --assets " + fixture("app") + " " + prefs(), c.env);
+        EXPECT_EQ(r.exitCode, c.code) << c.args << "\n" << r.out << r.err;
+        EXPECT_NE(r.err.find(c.inErr), std::string::npos) << c.args << "\n" << r.err;
+    }
+}

@@ -35,7 +35,8 @@ struct CinematicDirector::Live {
     double time = 0;
     DirectorState state = DirectorState::Stopped;
     bool fresh = false;
-    unsigned generation = 0; // changes on every Play and Stop, so a signal can tell it restarted us
+    unsigned generation = 0;    // changes on every Play and Stop, so a signal can tell it restarted us
+    std::vector<float> scratch; // one curve's channels, kept so that playing frames do not allocate
 };
 
 CinematicDirector::CinematicDirector() : live_(std::make_unique<Live>()) {}
@@ -280,7 +281,7 @@ void CinematicDirector::evaluate(double from, double to, bool incl, bool atEnd) 
                (atEnd && s.end >= tl.duration - kEndSlack && s.start < tl.duration);
     };
     auto stillOurs = [&] { return gen == l.generation && l.state == DirectorState::Playing; };
-    std::vector<float> buf;
+    std::vector<float>& buf = live_->scratch;
     for (size_t i = 0; i < tl.tracks.size() && i < l.tracks.size(); ++i) {
         const TimelineTrack& t = tl.tracks[i];
         Live::Track& run = l.tracks[i];

@@ -65,7 +65,7 @@ public:
             bank_.byPath_.emplace(e.path, int(bank_.events_.size()));
             bank_.events_.push_back(std::move(e));
         }
-        bank_.buffers_.resize(bank_.sources_.size());
+        bank_.sizeBuffers(bank_.sources_.size());
         // Decoded sources are read now: a missing or broken file must fail the whole bank.
         for (size_t i = 0; i < bank_.sources_.size(); ++i) {
             SourceDesc& d = bank_.sources_[i];
@@ -81,6 +81,7 @@ public:
             auto buf = std::make_unique<SourceBuffer>();
             std::string reason;
             if (!AudioFileDecoder::decode(d.file, *buf, reason)) r_.fail(at, reason);
+            bank_.ready_[i].store(buf.get(), std::memory_order_release);
             bank_.buffers_[i] = std::move(buf);
         }
     }
@@ -374,7 +375,23 @@ private:
     std::vector<std::string> sourcePaths_;
 };
 
-AudioBank::~AudioBank() = default;
+AudioBank::~AudioBank() {
+    if (!worker_.joinable()) return;
+    {
+        std::lock_guard lock(workMutex_);
+        stopWork_ = true;
+    }
+    workWake_.notify_all();
+    worker_.join();
+}
+
+void AudioBank::sizeBuffers(size_t n) {
+    buffers_.resize(n);
+    queued_.assign(n, false);
+    ready_ = std::make_unique<std::atomic<const SourceBuffer*>[]>(n);
+    for (size_t i = 0; i < n; ++i)
+        ready_[i].store(nullptr);
+}
 
 std::unique_ptr<AudioBank> AudioBank::load(const std::string& file, std::string& error) {
     std::string text;
@@ -425,26 +442,86 @@ int AudioBank::findEvent(std::string_view path) const {
     return it == byPath_.end() ? -1 : it->second;
 }
 
-void AudioBank::prepareSource(int i) {
-    if (buffers_[size_t(i)]) return;
-    buffers_[size_t(i)] =
+void AudioBank::prepareSource(int i, bool onWorker) {
+    // Only the thread that rendered a source touches its slot before publishing it; the worker renders
+    // only what the main thread queued, and the main thread renders only what it did not queue.
+    if (source(i)) return;
+    auto buf =
         std::make_unique<SourceBuffer>(SourceBuilder::synthesize(sources_[size_t(i)], std::uint32_t(i + 1)));
+    if (!onWorker) rendersOffWorker_.fetch_add(1);
+    const SourceBuffer* published = buf.get();
+    buffers_[size_t(i)] = std::move(buf);
+    ready_[size_t(i)].store(published, std::memory_order_release);
+}
+
+bool AudioBank::eventReady(int eventIndex) const {
+    for (const LayerDesc& l : events_[size_t(eventIndex)].layers)
+        if (!source(l.source)) return false;
+    return true;
 }
 
 void AudioBank::prepareEvent(int eventIndex) {
-    for (const LayerDesc& l : events_[size_t(eventIndex)].layers)
-        prepareSource(l.source);
+    if (!worker_.joinable()) {
+        for (const LayerDesc& l : events_[size_t(eventIndex)].layers)
+            prepareSource(l.source, false);
+        return;
+    }
+    bool added = false;
+    {
+        std::lock_guard lock(workMutex_);
+        for (const LayerDesc& l : events_[size_t(eventIndex)].layers) {
+            if (queued_[size_t(l.source)] || source(l.source)) continue;
+            queued_[size_t(l.source)] = true;
+            work_.push_back(l.source);
+            added = true;
+        }
+    }
+    if (added) workWake_.notify_one();
 }
 
 void AudioBank::prepareAll() {
-    for (size_t i = 0; i < sources_.size(); ++i)
-        prepareSource(int(i));
+    // With the worker running, everything not yet handed to it is rendered here (a deliberate wait).
+    for (size_t i = 0; i < sources_.size(); ++i) {
+        bool queued = false;
+        if (worker_.joinable()) {
+            std::lock_guard lock(workMutex_);
+            queued = queued_[i];
+            queued_[i] = true;
+        }
+        if (!queued) prepareSource(int(i), false);
+    }
+    while (worker_.joinable()) {
+        bool all = true;
+        for (size_t i = 0; i < sources_.size(); ++i)
+            all = all && source(int(i));
+        if (all) break;
+        std::this_thread::yield();
+    }
+}
+
+void AudioBank::startWorker() {
+    if (worker_.joinable()) return;
+    worker_ = std::thread([this] { work(); });
+}
+
+void AudioBank::work() {
+    for (;;) {
+        int next = -1;
+        {
+            std::unique_lock lock(workMutex_);
+            workWake_.wait(lock, [this] { return stopWork_ || !work_.empty(); });
+            if (stopWork_) return;
+            next = work_.front();
+            work_.pop_front();
+        }
+        prepareSource(next, true);
+    }
 }
 
 size_t AudioBank::memoryBytes() const {
     size_t n = 0;
-    for (const auto& b : buffers_)
-        if (b) n += b->samples.size() * sizeof(float);
+    for (size_t i = 0; i < sources_.size(); ++i)
+        if (const SourceBuffer* b = source(int(i))) n += b->samples.size() * sizeof(float);
     return n;
 }
 

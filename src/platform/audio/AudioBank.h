@@ -3,10 +3,15 @@
 // play. Loading is all or nothing; synthesised sources are rendered when an event first needs them.
 #include "platform/audio/AudioBankData.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -35,21 +40,40 @@ public:
     size_t sourceCount() const { return sources_.size(); }
     const SourceDesc& sourceDesc(int i) const { return sources_[size_t(i)]; }
     // Null until prepared. The buffer never moves once made, so the mixer may read it from its thread.
-    const SourceBuffer* source(int i) const { return buffers_[size_t(i)].get(); }
+    const SourceBuffer* source(int i) const { return ready_[size_t(i)].load(std::memory_order_acquire); }
+    // True once every source of the event is rendered (any thread).
+    bool eventReady(int eventIndex) const;
 
-    // Renders the sources of one event, or of all events; main thread only.
+    // Renders the sources of one event, or of all events; main thread only. With the worker running,
+    // prepareEvent only queues them for it and returns at once.
     void prepareEvent(int eventIndex);
     void prepareAll();
     size_t memoryBytes() const;
 
+    // From now on sources are rendered on a thread of the bank's own, so that the frame never waits for
+    // synthesis (a device plays what is ready; the mixer holds a voice until all its layers are).
+    void startWorker();
+    // Sources rendered on the calling thread rather than the worker, since the bank was made.
+    int rendersOffWorker() const { return rendersOffWorker_.load(); }
+
 private:
     AudioBank() = default;
-    void prepareSource(int i);
+    void sizeBuffers(size_t n);
+    void prepareSource(int i, bool onWorker);
+    void work();
 
     friend class AudioBankReader;
     std::vector<EventDesc> events_;
     std::vector<SourceDesc> sources_;
-    std::vector<std::unique_ptr<SourceBuffer>> buffers_;
+    std::vector<std::unique_ptr<SourceBuffer>> buffers_; // written once per source, before it is published
+    std::unique_ptr<std::atomic<const SourceBuffer*>[]> ready_;
+    std::vector<bool> queued_; // main thread: handed to the worker already
+    std::atomic<int> rendersOffWorker_{0};
+    std::mutex workMutex_;
+    std::condition_variable workWake_;
+    std::deque<int> work_;
+    bool stopWork_ = false;
+    std::thread worker_;
     std::map<std::string, int, std::less<>> byPath_;
 };
 

@@ -71,12 +71,22 @@ bool AudioEngine::installBank(std::unique_ptr<AudioBank> bank, const std::string
     for (int s = 0; s < int(instances_.size()); ++s)
         if (instances_[size_t(s)].used) free(s);
     bank_ = std::move(bank);
+    if (offThread_) bank_->startWorker();
     log_.info("audio: loaded bank " + name + " (" + std::to_string(bank_->events().size()) + " events)");
     return true;
 }
 
 void AudioEngine::prepareAll() {
     if (bank_) bank_->prepareAll();
+}
+
+void AudioEngine::renderOffThread() {
+    offThread_ = true;
+    if (bank_) bank_->startWorker();
+}
+
+int AudioEngine::mainThreadSyntheses() const {
+    return bank_ ? bank_->rendersOffWorker() : 0;
 }
 
 bool AudioEngine::openDevice() {
@@ -86,6 +96,9 @@ bool AudioEngine::openDevice() {
         // game clock instead, which keeps headless runs repeatable.
         if (device_->driver() != "dummy") {
             output_ = Output::Device;
+            // A device plays on its own clock, so synthesis moves off the frame: a voice waits for its
+            // sources instead of the game waiting for them.
+            renderOffThread();
             log_.info("audio: output device opened (" + device_->driver() + ")");
             return true;
         }

@@ -38,12 +38,18 @@ public:
     const std::string& lastError() const { return lastError_; }
     // Synthesises every source now instead of when an event is first created.
     void prepareAll();
+    // Sources synthesised on the main thread since the bank loaded (with a device open, the bank's worker
+    // renders them instead, so this stays 0).
+    int mainThreadSyntheses() const;
 
     // Opens the SDL device; when none opens (or the driver is SDL's dummy) the silent output is used,
     // with one log line. True when a real device plays.
     bool openDevice();
     void useSilentOutput();
     Output output() const { return output_; }
+    // Sources are rendered on the bank's worker from now on (a device open does this by itself), so no
+    // frame waits for synthesis; voices hold until their sources are ready.
+    void renderOffThread();
 
     // Main thread, once per frame: parameters glide at their seek speed, gains are published to the
     // mixer, and the silent output moves every voice on by dt.
@@ -106,6 +112,7 @@ private:
     std::unique_ptr<AudioDevice> device_;
     std::vector<Instance> instances_;
     Output output_ = Output::Offline;
+    bool offThread_ = false;
     Vector3 listener_;
     std::uint32_t nextSerial_ = 1;
     double silentCarry_ = 0;

@@ -58,12 +58,10 @@ void AudioMixer::pull() {
             }
             v.active = true;
             v.event = &bank_->events()[size_t(c.event)];
+            v.eventIndex = c.event;
             v.loop = v.event->loop && !c.once;
-            for (const LayerDesc& l : v.event->layers) {
-                const SourceBuffer* b = bank_->source(l.source);
-                std::int64_t len = b ? b->frames() : 0;
-                v.length = std::max<std::int64_t>(v.length, std::llround(l.startOffset * kAudioRate) + len);
-            }
+            v.waiting = !bank_->eventReady(c.event);
+            if (!v.waiting) measure(v);
             // A voice enters at its first gains, but rises from silence over its fade-in (at least a
             // millisecond or so, too short to soften an attack): a first sample far from zero clicks.
             std::copy(std::begin(c.gainL), std::end(c.gainL), v.curL);
@@ -137,7 +135,28 @@ void AudioMixer::run(float* out, int frames) {
     push();
 }
 
+void AudioMixer::measure(Voice& v) {
+    v.length = 0;
+    for (const LayerDesc& l : v.event->layers) {
+        const SourceBuffer* b = bank_->source(l.source);
+        std::int64_t len = b ? b->frames() : 0;
+        v.length = std::max<std::int64_t>(v.length, std::llround(l.startOffset * kAudioRate) + len);
+    }
+}
+
 void AudioMixer::mixVoice(Voice& v, const VoiceControl& c, float* out, int frames) {
+    if (v.waiting) {
+        // Stopped before it could sound: it ends unheard. Otherwise it holds at its first sample, all
+        // layers together, until the last of its sources is rendered.
+        if (v.stopping) {
+            v.active = false;
+            v.finished = v.serial;
+            return;
+        }
+        if (!bank_->eventReady(v.eventIndex)) return;
+        v.waiting = false;
+        measure(v);
+    }
     const auto& layers = v.event->layers;
     const int layerCount = int(layers.size());
     const float invFrames = 1.f / float(frames);

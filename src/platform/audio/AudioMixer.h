@@ -63,6 +63,8 @@ private:
         bool active = false;
         bool loop = false;
         bool stopping = false;
+        bool waiting = false; // its sources are still being rendered: it starts once they all are
+        int eventIndex = -1;
         const EventDesc* event = nullptr;
         std::int64_t pos = 0;
         std::int64_t length = 0; // frames until the last layer ends (one pass)
@@ -76,6 +78,7 @@ private:
     void pull();
     void push();
     void run(float* out, int frames);
+    void measure(Voice& v);
     void mixVoice(Voice& v, const VoiceControl& c, float* out, int frames);
     void limit(float* out, int frames);
 

@@ -77,6 +77,8 @@ void Engine::openAudio() {
         audio_->openDevice();
     else
         audio_->useSilentOutput();
+    // A window plays on the wall clock: synthesis must never hold up a frame there.
+    if (!options_.headless) audio_->renderOffThread();
 }
 
 void Engine::openRenderer() {

@@ -228,6 +228,7 @@ template <class T> struct FieldCodec<Ref<T>> {
             n, n.asString(),
             [reg](SceneObject& o, const std::string& typeName) -> Component* {
                 if constexpr (isObject) {
+                    (void)reg; // only component references look types up
                     return nullptr;
                 } else {
                     Component* comp = typeName.empty() ? static_cast<Component*>(o.GetComponent<T>())

@@ -88,9 +88,10 @@ void CameraBrain::update(float dt) {
         blendElapsed_ += dt;
         t = Mathf::SmoothStep(0.0f, 1.0f, std::min(1.0f, blendElapsed_ / blendDuration_));
     }
-    ct.setPosition(Vector3::LerpUnclamped(fromPosition_, vt.position(), t));
+    const float aspect = cam->aspect();
+    ct.setPosition(Vector3::LerpUnclamped(fromPosition_, live->shotPosition(aspect), t));
     ct.setRotation(Quaternion::Slerp(fromRotation_, vt.rotation(), t));
-    cam->orthographicSize = Mathf::Lerp(fromSize_, live->orthographicSize, t);
+    cam->orthographicSize = Mathf::Lerp(fromSize_, live->shotSize(aspect), t);
 }
 
 } // namespace engine

@@ -177,10 +177,18 @@ void RenderDevice::clear(Color c) {
 void RenderDevice::present() {
     if (!renderer_) return;
     // A surface has no screen to show on; flushing puts the frame in its pixels.
-    if (mode_ == RenderMode::Software)
+    if (mode_ == RenderMode::Software) {
         SDL_RenderFlush(renderer_);
-    else
-        SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_RenderPresent(renderer_);
+    // A hidden window never waits for a display, so nothing would hold the frames back: the driver would
+    // queue them (and their memory) faster than it draws them. Headless frames wait for the last one.
+    if (mode_ == RenderMode::Headless) {
+        // Looked up each time: the GL library is unloaded with the last window and may come back elsewhere.
+        using Finish = void (*)();
+        if (auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"))) finish();
+    }
 }
 
 bool RenderDevice::readPixels(Image& out) {

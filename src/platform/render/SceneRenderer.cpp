@@ -265,6 +265,17 @@ void SceneRenderer::removeOverlayPass(int id) {
                          overlayPasses_.end());
 }
 
+int SceneRenderer::addDebugDraw(std::function<void(Painter&, const CameraView&)> draw) {
+    debugDraws_.emplace_back(nextPassId_, std::move(draw));
+    return nextPassId_++;
+}
+
+void SceneRenderer::removeDebugDraw(int id) {
+    debugDraws_.erase(
+        std::remove_if(debugDraws_.begin(), debugDraws_.end(), [id](const auto& p) { return p.first == id; }),
+        debugDraws_.end());
+}
+
 void SceneRenderer::requestScreenshot(std::string path, long long frame) {
     screenshots_.push_back({std::move(path), frame});
 }
@@ -299,7 +310,8 @@ void SceneRenderer::render() {
     for (auto& r : cameras_)
         if (Camera* c = r.get(); c->isActiveAndEnabled()) frameCameras_.push_back(c);
     // Render-texture cameras first, so that screen cameras (and sprites they see) sample this frame's image.
-    std::stable_sort(frameCameras_.begin(), frameCameras_.end(), [](const Camera* a, const Camera* b) {
+    // The serial breaks every tie, so a plain sort (which needs no buffer) keeps the order stable.
+    std::sort(frameCameras_.begin(), frameCameras_.end(), [](const Camera* a, const Camera* b) {
         bool ta = !a->targetTexture.empty(), tb = !b->targetTexture.empty();
         if (ta != tb) return ta;
         if (a->depth != b->depth) return a->depth < b->depth;
@@ -307,6 +319,13 @@ void SceneRenderer::render() {
     });
 
     renderersDrawn_ = 0;
+    if (device_ && onlyScreenshotFrames_) {
+        const long long frame = engine_.time().frameCount();
+        bool due = false;
+        for (const Screenshot& s : screenshots_)
+            due = due || s.frame <= frame;
+        if (!due) return;
+    }
     if (device_) {
         device_->resetTarget();
         device_->clear(Color::black());
@@ -371,8 +390,9 @@ void SceneRenderer::renderCamera(Camera& cam) {
 
     effects_.clear();
     cam.gameObject().GetComponents(effects_);
-    std::vector<ImageEffect*> effects = effects_; // an effect may add components to the camera
-    for (ImageEffect* e : effects) {
+    // An effect may add components to the camera: run over a copy, kept so a steady frame allocates nothing.
+    effectsRun_ = effects_;
+    for (ImageEffect* e : effectsRun_) {
         if (!e->isActiveAndEnabled()) continue;
         if (device_) {
             if (target)
@@ -463,6 +483,8 @@ void SceneRenderer::drawDebugOverlay() {
             ++labels;
         }
         drawColliderOutlines(view);
+        for (auto& [id, draw] : debugDraws_)
+            draw(*painter_, view);
     }
     if (!text_) return;
     TextRenderer::Style info = label;

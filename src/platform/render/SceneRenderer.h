@@ -57,7 +57,14 @@ public:
     // Whether the render step ends with present(). By default it does, except in a window, where the app's
     // loop presents after the step (and paces the frame).
     void setPresentFrames(bool on) { presentFrames_ = on; }
+    // A run that only saves screenshots draws only the frames it saves; the others cost no drawing.
+    void setDrawOnlyScreenshotFrames(bool on) { onlyScreenshotFrames_ = on; }
     bool presentFrames() const { return presentFrames_; }
+
+    // Authoring drawings shown only with the debug overlay (F1), in the main camera's view, in the order
+    // added.
+    int addDebugDraw(std::function<void(Painter&, const CameraView&)> draw);
+    void removeDebugDraw(int id);
 
     void setDebugOverlay(bool on) { debugOverlay_ = on; }
     bool debugOverlay() const { return debugOverlay_; }
@@ -122,16 +129,19 @@ private:
     std::vector<Camera*> frameCameras_;
     std::vector<std::unique_ptr<RenderTexture>> renderTextures_;
     std::vector<std::pair<int, std::function<void(Painter&)>>> overlayPasses_;
+    std::vector<std::pair<int, std::function<void(Painter&, const CameraView&)>>> debugDraws_;
     std::vector<Screenshot> screenshots_;
     std::vector<std::string> sortingLayers_;
     std::vector<std::string> warned_;
     std::unordered_map<std::string, const Texture*> images_; // by resource path; null: failed to load
     std::vector<ImageEffect*> effects_;                      // scratch for one camera
+    std::vector<ImageEffect*> effectsRun_;                   // the copy the effects run over
     long long serials_ = 0;
     int nextPassId_ = 1;
     int renderersDrawn_ = 0;
     bool debugOverlay_ = false;
     bool presentFrames_ = true;
+    bool onlyScreenshotFrames_ = false;
     double lastFrameMs_ = 0;
 };
 

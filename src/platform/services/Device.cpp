@@ -100,6 +100,20 @@ std::string Device::languageCodeFor(std::string_view locale) {
     return "EN";
 }
 
+bool Device::isKnownLanguage(std::string_view codeOrLocale) {
+    if (isLanguageCode(upper(codeOrLocale))) return true;
+    if (!looksLikeLocale(codeOrLocale)) return false;
+    std::string s = lower(codeOrLocale.substr(0, codeOrLocale.find_first_of("_-.@")));
+    return s == "en" || languageCodeFor(s) != "EN";
+}
+
+std::string Device::languageCodeList() {
+    std::string out;
+    for (std::string_view c : kCodes)
+        out += (out.empty() ? "" : ", ") + std::string(c);
+    return out;
+}
+
 void Device::detectLanguage() {
     SDL_Locale* locales = SDL_GetPreferredLocales();
     if (!locales) {

@@ -37,6 +37,10 @@ public:
     bool overrideLanguage(std::string_view codeOrLocale);
     // Maps a locale ("zh_TW", "pt-BR", "de") to a game code; languages the game lacks give "EN".
     static std::string languageCodeFor(std::string_view locale);
+    // Whether a code or a locale names one of the game's languages ("fr_CA" does, "xx" does not).
+    static bool isKnownLanguage(std::string_view codeOrLocale);
+    // The game's codes, comma separated, for messages.
+    static std::string languageCodeList();
     static bool isLanguageCode(std::string_view code);
 
     int targetFrameRate() const { return targetFrameRate_; }

@@ -139,7 +139,7 @@ void Preferences::write() {
     if (refused_) return;
     StoreJson doc = StoreJson::object();
     for (const auto& [key, v] : values_)
-        std::visit([&](const auto& x) { doc[key] = x; }, v);
+        std::visit([&doc, &k = key](const auto& x) { doc[k] = x; }, v);
     // Invalid UTF-8 in a string is replaced rather than refused: a store that cannot be written is worse.
     std::string text = doc.dump(2, ' ', false, nlohmann::detail::error_handler_t::replace) + "\n";
     AtomicFile::Result r = AtomicFile::write(file_, text, fileTrusted_);

@@ -15,7 +15,7 @@ VELUN_REGISTER_TYPE(Canvas, engine::Component) {
 
 void Canvas::Awake() {
     ensureRectTransform(gameObject());
-    UiSystem::of(engine());
+    UiSystem::of(engine()).canvasAdded();
 }
 
 bool Canvas::isRootCanvas() const {

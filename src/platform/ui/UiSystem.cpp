@@ -36,10 +36,17 @@ void UiSystem::collect() {
     nodes_.clear();
     clips_.clear();
     canvases_.clear();
-    found_.clear();
-    engine_.world().FindObjectsOfType<Canvas>(found_);
-    for (Canvas* c : found_)
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) canvases_.push_back(c);
+    if (canvasesDirty_) {
+        // Inactive ones too: a canvas switched on later has already woken and is not announced again.
+        found_.clear();
+        engine_.world().FindObjectsOfType<Canvas>(found_, true);
+        known_.assign(found_.begin(), found_.end());
+        canvasesDirty_ = false;
+    }
+    for (const Ref<Canvas>& r : known_)
+        if (Canvas* c = r.get(); c && !c->destroyPending() && !c->gameObject().destroyPending() &&
+                                 c->isActiveAndEnabled() && c->isRootCanvas())
+            canvases_.push_back(c);
     // Insertion sort: stable, in place (no buffer per frame), and there are only a few canvases.
     for (size_t i = 1; i < canvases_.size(); ++i)
         for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)

@@ -39,6 +39,10 @@ public:
 
     UiSelection& selection() { return selection_; }
 
+    // A canvas woke: the list of canvases is read again from the world before the next pass. Between
+    // such changes no pass looks through the world's components.
+    void canvasAdded() { canvasesDirty_ = true; }
+
     // The frame's input pass; installed after input by of().
     void processInput();
     // Paints every canvas; `text` may be null (texts are then skipped).
@@ -91,8 +95,10 @@ private:
     UiSelection selection_;
     std::vector<Node> nodes_;
     std::vector<Rect> clips_;
-    std::vector<Canvas*> found_; // scratch, kept so that a steady frame does not allocate
-    std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> found_;     // scratch, kept so that a steady frame does not allocate
+    std::vector<Ref<Canvas>> known_; // every canvas in the world, in creation order
+    bool canvasesDirty_ = true;
+    std::vector<Canvas*> canvases_; // this frame's live root canvases, in drawing order
     std::vector<Press> presses_;
     std::vector<Drag> drags_;
 };

@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "support/counting/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -31,6 +31,6 @@ void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 
-long long velun::bench::allocationCount() {
+long long velun::test::allocationCount() {
     return gAllocations.load(std::memory_order_relaxed);
 }
