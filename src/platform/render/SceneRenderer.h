@@ -110,6 +110,7 @@ private:
         long long frame;
     };
     void loadSortingLayers();
+    void runEffectsWithoutDrawing(Camera& cam);
     void renderCamera(Camera& cam);
     void sortRenderers();
     void drawDebugOverlay();
