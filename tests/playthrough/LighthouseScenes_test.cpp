@@ -118,6 +118,28 @@ TEST(LighthouseScenes, TheConstellationStagePlaysThroughIntoTheEye) {
     EXPECT_EQ(storedLevel(prefs), 5);
 }
 
+TEST(LighthouseScenes, TheCandlesLeadThroughTheWheelAndTheConstellationIntoTheEye) {
+    auto prefs = velun::test::tempDir("candles-2") / "prefs.json";
+    auto r =
+        velun::test::runVelun("--headless --autoplay --scene 2_Candles --prefs '" + prefs.string() + "'");
+    EXPECT_EQ(sceneLines(r.out),
+              (std::vector<std::string>{"scene: 2_Candles", "scene: 3_LighthouseWheel",
+                                        "scene: 4_LighthouseShines", "scene missing: 5_Eye"}))
+        << r.out << r.err;
+    EXPECT_EQ(storedLevel(prefs), 5);
+}
+
+TEST(LighthouseScenes, TheWheelStagePlaysThroughTheConstellationIntoTheEye) {
+    auto prefs = velun::test::tempDir("lighthouse-3") / "prefs.json";
+    auto r = velun::test::runVelun("--headless --autoplay --scene 3_LighthouseWheel --prefs '" +
+                                   prefs.string() + "'");
+    EXPECT_EQ(sceneLines(r.out),
+              (std::vector<std::string>{"scene: 3_LighthouseWheel", "scene: 4_LighthouseShines",
+                                        "scene missing: 5_Eye"}))
+        << r.out << r.err;
+    EXPECT_EQ(storedLevel(prefs), 5);
+}
+
 TEST(LighthouseScenes, TheWindowsLeadThroughTheThreePuzzlesToTheBreakingLighthouse) {
     auto prefs = velun::test::tempDir("lighthouse-6") / "prefs.json";
     auto r = velun::test::runVelun("--headless --autoplay --scene 6_NonInfinityLighthouse --prefs '" +
@@ -143,5 +165,16 @@ TEST_P(TowerMonkey, RandomPlayOnTheTowerNeverBreaksTheGame) {
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
 }
 INSTANTIATE_TEST_SUITE_P(LighthouseScenes, TowerMonkey, ::testing::Values(1, 2, 3, 4, 5));
+
+TEST(LighthouseScenes, RandomPlayOnTheWheelAndTheCandlesNeverBreaksTheGame) {
+    for (const char* scene : {"3_LighthouseWheel", "2_Candles"})
+        for (int seed : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(scene) + " " + std::to_string(seed));
+            auto prefs = velun::test::tempDir("wheel-monkey") / "prefs.json";
+            auto r = velun::test::runVelun("--headless --monkey 2000 --seed " + std::to_string(seed) +
+                                           " --scene " + scene + " --prefs '" + prefs.string() + "'");
+            EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        }
+}
 
 } // namespace

@@ -324,7 +324,13 @@ void SceneRenderer::render() {
         bool due = false;
         for (const Screenshot& s : screenshots_)
             due = due || s.frame <= frame;
-        if (!due) return;
+        if (!due) {
+            // Nothing is drawn, but the image effects still step: fades call the stage at their trigger
+            // points.
+            for (Camera* cam : frameCameras_)
+                if (cam->isActiveAndEnabled()) runEffectsWithoutDrawing(*cam);
+            return;
+        }
     }
     if (device_) {
         device_->resetTarget();
@@ -390,8 +396,9 @@ void SceneRenderer::renderCamera(Camera& cam) {
 
     effects_.clear();
     cam.gameObject().GetComponents(effects_);
-    std::vector<ImageEffect*> effects = effects_; // an effect may add components to the camera
-    for (ImageEffect* e : effects) {
+    // An effect may add components to the camera: run over a copy, kept so a steady frame allocates nothing.
+    effectsRun_ = effects_;
+    for (ImageEffect* e : effectsRun_) {
         if (!e->isActiveAndEnabled()) continue;
         if (device_) {
             if (target)
@@ -400,6 +407,18 @@ void SceneRenderer::renderCamera(Camera& cam) {
                 device_->resetTarget();
         }
         ImageEffectContext ctx{cam, view, *this, painter_.get(), text_.get()};
+        e->OnRenderImage(ctx);
+    }
+}
+
+void SceneRenderer::runEffectsWithoutDrawing(Camera& cam) {
+    CameraView view = cam.view();
+    effects_.clear();
+    cam.gameObject().GetComponents(effects_);
+    effectsRun_ = effects_;
+    for (ImageEffect* e : effectsRun_) {
+        if (!e->isActiveAndEnabled()) continue;
+        ImageEffectContext ctx{cam, view, *this, nullptr, nullptr};
         e->OnRenderImage(ctx);
     }
 }

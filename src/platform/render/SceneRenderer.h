@@ -110,6 +110,7 @@ private:
         long long frame;
     };
     void loadSortingLayers();
+    void runEffectsWithoutDrawing(Camera& cam);
     void renderCamera(Camera& cam);
     void sortRenderers();
     void drawDebugOverlay();
@@ -135,6 +136,7 @@ private:
     std::vector<std::string> warned_;
     std::unordered_map<std::string, const Texture*> images_; // by resource path; null: failed to load
     std::vector<ImageEffect*> effects_;                      // scratch for one camera
+    std::vector<ImageEffect*> effectsRun_;                   // the copy the effects run over
     long long serials_ = 0;
     int nextPassId_ = 1;
     int renderersDrawn_ = 0;
