@@ -1,0 +1,58 @@
+// The shipped title scene played by its bot and at random: it ends into the candles, records the prologue
+// as done, and random play never breaks the game.
+#include "support/EngineFixture.h"
+#include "support/RunVelun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> sceneLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);)
+        if (l.rfind("scene: ", 0) == 0 || l.rfind("scene missing: ", 0) == 0) lines.push_back(l);
+    return lines;
+}
+
+nlohmann::json storedPrefs(const std::filesystem::path& prefs) {
+    std::ifstream in(prefs);
+    return nlohmann::json::parse(in, nullptr, false, true);
+}
+
+TEST(TitleScene, TheBotClearsTheSkyAndTheMountainLeadsIntoTheCandles) {
+    for (const char* lang : {"EN", "CH"}) {
+        SCOPED_TRACE(lang);
+        auto prefs = velun::test::tempDir(std::string("title-") + lang) / "prefs.json";
+        auto r = velun::test::runVelun(std::string("--headless --autoplay --lang ") + lang +
+                                       " --scene 1_TittleVelun --prefs '" + prefs.string() + "'");
+        EXPECT_EQ(sceneLines(r.out),
+                  (std::vector<std::string>{"scene: 1_TittleVelun", "scene missing: 2_Candles"}))
+            << r.out << r.err;
+        EXPECT_NE(r.err.find("playthrough: the sky is clear"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+        nlohmann::json p = storedPrefs(prefs);
+        ASSERT_TRUE(p.is_object());
+        EXPECT_EQ(p.value("level", -1), 2);
+        EXPECT_EQ(p.value("prologueWasCompleted", -1), 1);
+    }
+}
+
+TEST(TitleScene, RandomPlayNeverBreaksTheGame) {
+    for (int seed : {1, 2, 3}) {
+        SCOPED_TRACE(seed);
+        auto prefs = velun::test::tempDir("title-monkey") / "prefs.json";
+        auto r = velun::test::runVelun("--headless --monkey 2000 --seed " + std::to_string(seed) +
+                                       " --scene 1_TittleVelun --prefs '" + prefs.string() + "'");
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    }
+}
+
+} // namespace
