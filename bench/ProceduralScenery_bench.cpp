@@ -4,7 +4,7 @@
 // sea, 8 hills, 16 glows): 0 is the camera alone, whose allocs_per_frame is the render step's own; with all
 // the scenery (31) the counter must read the same, as the layouts are made once and every shape reuses its
 // buffers.
-#include "AllocationCounter.h"
+#include "SteadyFrames.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Glow.h"
@@ -73,17 +73,7 @@ void BM_ProceduralSceneryFrame(benchmark::State& state) {
             glow->color = engine::Color(1, 0.9f, 0.6f, 0.08f);
         }
     }
-    for (int i = 0; i < 60; ++i)
-        eng.step(); // warm up: layouts made, buffers grown
-    const long long before = velun::bench::allocationCount();
-    long long frames = 0;
-    for (auto _ : state) {
-        eng.step();
-        ++frames;
-    }
-    const long long allocs = velun::bench::allocationCount() - before;
-    state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+    velun::bench::MeasureSteadyFrames(state, eng);
 }
 BENCHMARK(BM_ProceduralSceneryFrame)->Arg(0)->Arg(31)->Unit(benchmark::kMillisecond);
 

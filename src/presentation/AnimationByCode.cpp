@@ -7,6 +7,8 @@ void AnimationByCode::Awake() {
 }
 
 VELUN_REGISTER_TYPE(AnimationByCode, engine::Component) {
-    type.op("DoAnimationByCode", &AnimationByCode::DoAnimationByCode)
+    type.field("eventKey", &AnimationByCode::eventKey)
+        .field("hasBeenTriggered", &AnimationByCode::hasBeenTriggered)
+        .op("DoAnimationByCode", &AnimationByCode::DoAnimationByCode)
         .op("StopAnimationByCode", &AnimationByCode::StopAnimationByCode);
 }

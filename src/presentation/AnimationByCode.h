@@ -1,6 +1,6 @@
 #pragma once
-// Base of the short feedback animations written as code: the owning interaction plays them and breaks them
-// off, and keeps their role and triggered flag up to date.
+// Base of the short feedback animations written as code, which a drag interaction plays when a drag
+// fails and breaks off when it is taken up again.
 #include "core/EventKeys.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"

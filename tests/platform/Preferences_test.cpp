@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/Preferences.h"
+#include "support/KillWhileWriting.h"
 
 #include <gtest/gtest.h>
 
@@ -243,50 +244,30 @@ TEST(Preferences, DefaultPathIsInTheUserDataFolder) {
 TEST(Preferences, SurvivesBeingKilledWhileWriting) {
     TempDir dir;
     const fs::path file = dir.path / "prefs.json";
-    std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> pause(0, 3000); // microseconds
-    int durable = -1;                                  // newest value known to be on disk
-    int roundsWithWrites = 0;
-    for (int round = 0; round < 200; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            alarm(10); // never outlive a parent that stopped watching
+    const velun::test::KillRounds r = velun::test::KillWhileWriting(
+        200, 20240611,
+        [&](const std::function<void(int)>& confirm) {
             Log log;
             Preferences prefs(log, file);
             for (int i = prefs.GetInt("counter", -1) + 1;; ++i) {
                 prefs.SetInt("counter", i);
-                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+                confirm(i);
             }
-        }
-        close(fds[1]);
-        int confirmed = durable, v = 0;
-        // Every other round lets the child finish a write first, so a slow machine (or a sanitizer
-        // build) still kills it in the middle of later writes rather than always before the first.
-        if (round % 2 == 1 && read(fds[0], &v, sizeof v) == sizeof v) confirmed = v;
-        std::this_thread::sleep_for(std::chrono::microseconds(pause(rng)));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        while (read(fds[0], &v, sizeof v) == sizeof v)
-            confirmed = v;
-        close(fds[0]);
-        if (confirmed > durable) ++roundsWithWrites;
-
-        Log log;
-        Preferences prefs(log, file);
-        const int stored = prefs.GetInt("counter", -1);
-        ASSERT_TRUE(log.lines().empty()) << "round " << round << ": " << log.lines().front();
-        // The child confirms a value only after SetInt returned, so the store holds that value or the next.
-        ASSERT_GE(stored, confirmed) << "round " << round;
-        ASSERT_LE(stored, confirmed + 1) << "round " << round;
-        durable = stored;
-    }
-    EXPECT_GT(roundsWithWrites, 0);
-    EXPECT_GT(durable, 0);
-    RecordProperty("roundsWithWrites", roundsWithWrites);
-    RecordProperty("lastValue", durable);
+        },
+        [&](int confirmed, int round, int& durable) {
+            Log log;
+            Preferences prefs(log, file);
+            const int stored = prefs.GetInt("counter", -1);
+            EXPECT_TRUE(log.lines().empty()) << "round " << round << ": " << log.lines().front();
+            // The child confirms a value only after SetInt returned, so the store holds that value or the
+            // next.
+            EXPECT_GE(stored, confirmed) << "round " << round;
+            EXPECT_LE(stored, confirmed + 1) << "round " << round;
+            durable = stored;
+            return log.lines().empty() && stored >= confirmed && stored <= confirmed + 1;
+        });
+    EXPECT_GT(r.roundsWithWrites, 0);
+    EXPECT_GT(r.durable, 0);
+    RecordProperty("roundsWithWrites", r.roundsWithWrites);
+    RecordProperty("lastValue", r.durable);
 }

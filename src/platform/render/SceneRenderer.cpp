@@ -265,6 +265,17 @@ void SceneRenderer::removeOverlayPass(int id) {
                          overlayPasses_.end());
 }
 
+int SceneRenderer::addDebugDraw(std::function<void(Painter&, const CameraView&)> draw) {
+    debugDraws_.emplace_back(nextPassId_, std::move(draw));
+    return nextPassId_++;
+}
+
+void SceneRenderer::removeDebugDraw(int id) {
+    debugDraws_.erase(
+        std::remove_if(debugDraws_.begin(), debugDraws_.end(), [id](const auto& p) { return p.first == id; }),
+        debugDraws_.end());
+}
+
 void SceneRenderer::requestScreenshot(std::string path, long long frame) {
     screenshots_.push_back({std::move(path), frame});
 }
@@ -463,6 +474,8 @@ void SceneRenderer::drawDebugOverlay() {
             ++labels;
         }
         drawColliderOutlines(view);
+        for (auto& [id, draw] : debugDraws_)
+            draw(*painter_, view);
     }
     if (!text_) return;
     TextRenderer::Style info = label;

@@ -59,6 +59,11 @@ public:
     void setPresentFrames(bool on) { presentFrames_ = on; }
     bool presentFrames() const { return presentFrames_; }
 
+    // Authoring drawings shown only with the debug overlay (F1), in the main camera's view, in the order
+    // added.
+    int addDebugDraw(std::function<void(Painter&, const CameraView&)> draw);
+    void removeDebugDraw(int id);
+
     void setDebugOverlay(bool on) { debugOverlay_ = on; }
     bool debugOverlay() const { return debugOverlay_; }
 
@@ -122,6 +127,7 @@ private:
     std::vector<Camera*> frameCameras_;
     std::vector<std::unique_ptr<RenderTexture>> renderTextures_;
     std::vector<std::pair<int, std::function<void(Painter&)>>> overlayPasses_;
+    std::vector<std::pair<int, std::function<void(Painter&, const CameraView&)>>> debugDraws_;
     std::vector<Screenshot> screenshots_;
     std::vector<std::string> sortingLayers_;
     std::vector<std::string> warned_;
