@@ -263,7 +263,11 @@ void SC_Prologue::Init_SubStage_StarFollowPathMechanic() {
     on("LighLamp", EventKey_AppearOpacity::AppearDone, &SC_Prologue::Star_BeginNewPath);
     on("LighLamp_7", EventKey_AppearOpacity::AppearDone, &SC_Prologue::Star_OneSubPathDone);
     for (const char* piece : {"P1_1", "P2_2", "P3_3", "2P1_1", "2P2_2", "2P3_3", "3P1_1", "3P2_2", "3P3_3"})
-        on(piece, EventKey_IC::CheckEnd, &SC_Prologue::CheckDragIC);
+        // The input controller lets go of its selection before the release reaches the piece, so the
+        // piece is known by the name its release is raised under.
+        EventManager::StartListening(
+            piece, EventKey_IC::CheckEnd,
+            EventListener([this, name = std::string(piece)] { checkReleased(name); }, this));
     for (const char* t : {"T1_CM", "T2_CM", "T4_CM", "T5_CM", "T8_CM"})
         on(t, EventKey_CinematicManager::cmDone, &SC_Prologue::Star_OneSubPathDone);
     for (const char* t : {"T3_CM", "T6_CM"})
@@ -317,7 +321,26 @@ bool SC_Prologue::belongsToCurrentPuzzle(const engine::Transform& piece) const {
 
 void SC_Prologue::CheckDragIC() {
     InputController* input = InputController::Instance.get();
-    InteractableController* ic = input ? input->currentObjectSelected.get() : nullptr;
+    checkDrag(input ? input->currentObjectSelected.get() : nullptr);
+}
+
+void SC_Prologue::checkReleased(const std::string& pieceName) {
+    InputController* input = InputController::Instance.get();
+    InteractableController* selected = input ? input->currentObjectSelected.get() : nullptr;
+    if (selected && selected->name() == pieceName) {
+        checkDrag(selected);
+        return;
+    }
+    const size_t k = static_cast<size_t>(currentStarPathPuzzle);
+    engine::SceneObject* root = currentStarPathPuzzle >= 0 && k < puzzle.size() ? puzzle[k].get() : nullptr;
+    engine::Transform* found = root ? root->transform().Find(pieceName) : nullptr;
+    for (int i = 0; !found && root && i < root->transform().childCount(); ++i)
+        found = root->transform().GetChild(i)->Find(pieceName);
+    checkDrag(found ? found->gameObject().GetComponent<InteractableController>() : nullptr);
+}
+
+void SC_Prologue::checkDrag(InteractableController* ic) {
+    InputController* input = InputController::Instance.get();
     auto* piece = ic ? dynamic_cast<OC_GroupElement*>(ic->ObjectController()) : nullptr;
     // Only a piece of the path puzzle now being laid counts; another puzzle's piece with the same id does
     // not.
@@ -329,7 +352,7 @@ void SC_Prologue::CheckDragIC() {
     const engine::Vector3 p = piece->transform().localPosition();
     if (p.x < t.x - offset || p.x > t.x + offset || p.y < t.y - offset || p.y > t.y + offset) return;
 
-    input->DisableInteraction();
+    if (input) input->DisableInteraction();
     if (currentStarSubPhase == static_cast<int>(director_transitions.size()) - 1)
         if (AchievementsManager* achievements = AchievementsManager::Instance.get())
             achievements->Report(kAchievementLastPiece);

@@ -112,6 +112,8 @@ public:
     static std::optional<int> SeatIndex(int x, int y, int width, int height);
 
 private:
+    void checkReleased(const std::string& pieceName);
+    void checkDrag(InteractableController* ic);
     void setFadeId(const char* id);
     void allowInteraction(bool blackBackground, float wait = 0);
     void allowInteractionKeepingLook();

@@ -87,7 +87,8 @@ TEST_P(SceneAudio, TheDiskDriverRecordsNonSilentAudio) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneAudio,
                          ::testing::Values("6_NonInfinityLighthouse", "4_LighthouseShines", "1_TittleVelun",
-                                           "RotationPuzzle1.1", "RotationPuzzle2.1", "RotationPuzzle3.1"),
+                                           "0_Prologue", "RotationPuzzle1.1", "RotationPuzzle2.1",
+                                           "RotationPuzzle3.1"),
                          [](const auto& info) {
                              std::string n = info.param;
                              for (char& c : n)

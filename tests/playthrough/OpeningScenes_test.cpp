@@ -1,5 +1,6 @@
-// The shipped title scene played by its bot and at random: it ends into the candles, records the prologue
-// as done, and random play never breaks the game.
+// The shipped prologue and title scenes played by their bots and at random: the prologue leads into the
+// title, the title ends into the candles and records the prologue as done, and random play never breaks
+// the game.
 #include "support/EngineFixture.h"
 #include "support/RunVelun.h"
 
@@ -45,14 +46,26 @@ TEST(TitleScene, TheBotClearsTheSkyAndTheMountainLeadsIntoTheCandles) {
     }
 }
 
-TEST(TitleScene, RandomPlayNeverBreaksTheGame) {
-    for (int seed : {1, 2, 3}) {
-        SCOPED_TRACE(seed);
-        auto prefs = velun::test::tempDir("title-monkey") / "prefs.json";
-        auto r = velun::test::runVelun("--headless --monkey 2000 --seed " + std::to_string(seed) +
-                                       " --scene 1_TittleVelun --prefs '" + prefs.string() + "'");
-        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    }
+TEST(PrologueScene, TheBotPlaysTheNightTheDisksAndTheStarPathsIntoTheTitle) {
+    auto prefs = velun::test::tempDir("prologue") / "prefs.json";
+    auto r =
+        velun::test::runVelun("--headless --autoplay --scene 0_Prologue --prefs '" + prefs.string() + "'");
+    EXPECT_EQ(sceneLines(r.out), (std::vector<std::string>{"scene: 0_Prologue", "scene: 1_TittleVelun",
+                                                           "scene missing: 2_Candles"}))
+        << r.out << r.err;
+    EXPECT_NE(r.err.find("playthrough: the nine pieces are laid"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("SC_Prologue:"), std::string::npos) << "no stage warning: " << r.err;
+}
+
+TEST(OpeningScenes, RandomPlayNeverBreaksTheGame) {
+    for (const char* scene : {"0_Prologue", "1_TittleVelun"})
+        for (int seed : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(scene) + " seed " + std::to_string(seed));
+            auto prefs = velun::test::tempDir("opening-monkey") / "prefs.json";
+            auto r = velun::test::runVelun("--headless --monkey 2000 --seed " + std::to_string(seed) +
+                                           " --scene " + scene + " --prefs '" + prefs.string() + "'");
+            EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        }
 }
 
 } // namespace
