@@ -37,7 +37,7 @@ for g in range(9):
         {"name": "Line", "components": [sr("Line", path=[prev, [tx, ty]], lineWidth=0.05, color=[1, 0.95, 0.75, 0.5], sortingOrder=10)]},
         {"name": "Hint", "position": [tx, ty], "components": [
             sr("Circle", size=[1.1, 1.1], color=[1, 0.95, 0.75, 0.35], sortingOrder=9),
-            {"type": "DisappearOpacity", "vel": 0.03}]}]
+            {"type": "DisappearOpacity", "enabled": False, "disappear": True, "vel": 0.03}]}]
     if i == 0:
         children.append({"name": "Path%d" % (k + 1), "position": [centres[k], 0], "children": [
             {"name": "Slot_%d" % j, "children": [piece(k, j)]} for j in range(3)]})
