@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"FreshStoreBegins", "",
                  R"({"expectActive": "UI/BeginPanel/Begin"}, {"tap": {"object": "UI/BeginPanel/Begin"}},
                     {"tap": {"object": "UI/BeginPanel/Begin"}}, {"waitFrames": 30})",
-                 "scene missing: 0_Prologue", 0},
+                 "scene: 0_Prologue", 0},
         MenuCase{
             "StoredLevelContinues", R"({"level": 4})",
             R"({"expectActive": "UI/ContinuePanel/Continue"}, {"tap": {"object": "UI/ContinuePanel/Continue"}},
