@@ -5,6 +5,7 @@
 #include "platform/scene/HandleTable.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -121,6 +122,11 @@ private:
     Scheduler& scheduler_;
     std::vector<std::unique_ptr<SceneObject>> objects_; // creation order; null where destroyed
     std::vector<SceneObject*> roots_;
+    // Kept between calls so that switching an object on or off allocates nothing once grown: the objects
+    // whose activity changed, then one list of their handles per nesting level (a step may switch others).
+    std::vector<SceneObject*> activityChanged_;
+    std::deque<std::vector<Handle>> activityLists_;
+    size_t activityDepth_ = 0;
     std::vector<Handle> components_; // creation order
     // Every component by (execution order, creation); sorted up to sorted_, newer ones after it.
     std::vector<OrderSlot> order_;
