@@ -11,6 +11,7 @@
 #include "platform/physics/TriggerVolumes3D.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/World.h"
 
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
@@ -1057,6 +1058,7 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
                 Ref<Collider2D> a = p->a, b = p->b;
                 deliverTrigger(TriggerCall::Enter, a.get(), b.get());
             }
+        if (engine.world().stayListeners() == 0) stayScratch.clear();
         for (uint64_t key : stayScratch)
             if (TriggerPair* p = pairWithKey(key)) {
                 Ref<Collider2D> a = p->a, b = p->b;

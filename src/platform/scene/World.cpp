@@ -58,6 +58,7 @@ void World::attachComponent(SceneObject& owner, std::unique_ptr<Component> c) {
         // An unregistered subclass may declare steps its registered base lacks.
         raw->steps_ = t->type == std::type_index(typeid(*raw)) ? t->steps : kAllSteps;
     }
+    if (raw->steps_ & kStepTriggerStay2D) ++stayListeners_;
     raw->creationIndex_ = creations_++;
     owner.components_.push_back(std::move(c));
     components_.push_back(raw->handle());
@@ -335,6 +336,7 @@ void World::runDestroySteps(Component& c) {
 void World::releaseComponent(Component& c) {
     for (auto& h : destroyHooks_)
         h(c);
+    if ((c.steps_ & kStepTriggerStay2D) && component(c.handle()) == &c) --stayListeners_;
     c.releaseHandle();
     c.destroyPending_ = true;
     orderHasDead_ = true;
