@@ -19,8 +19,8 @@
 namespace {
 
 // The diameter that covers a collider's outline, in world units; 0 when it has none.
-float coverDiameter(const engine::Collider2D& c) {
-    engine::ColliderShape shape;
+// `shape` is the caller's storage, reused from one pulse to the next.
+float coverDiameter(const engine::Collider2D& c, engine::ColliderShape& shape) {
     if (!c.describe(shape)) return 0;
     const engine::Vector3 s = c.transform().lossyScale();
     const float scale = std::max(std::fabs(s.x), std::fabs(s.y));
@@ -84,15 +84,15 @@ engine::SpriteRenderer* IdleHint::ring(size_t i) {
 void IdleHint::place() {
     placed_ = true;
     sizes_.clear();
-    std::vector<InteractableController*> ics;
-    world().FindObjectsOfType(ics, false);
-    for (InteractableController* ic : ics) {
+    found_.clear();
+    world().FindObjectsOfType(found_, false);
+    for (InteractableController* ic : found_) {
         if (!ic->isActiveAndEnabled() || !ic->canInteract) continue;
         // "Nothing" is the state of a thing that has gone dark for good (a used window).
         if (engine::Animator* a = ic->Anim(); a && a->GetCurrentStateName() == "Nothing") continue;
         auto* col = ic->GetComponent<engine::Collider2D>();
         if (!col || !col->isActiveAndEnabled()) continue;
-        const float d = coverDiameter(*col);
+        const float d = coverDiameter(*col, shape_);
         if (!(d > 0)) continue;
         engine::SpriteRenderer* r = ring(sizes_.size());
         if (!r) break;

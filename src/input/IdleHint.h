@@ -3,6 +3,7 @@
 // each thing that can be touched now, every few seconds, until the next touch. It never changes the
 // objects themselves. Players can turn it off: the preferences key "hintsEnabled" (on unless 0).
 #include "platform/math/Color.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -11,6 +12,8 @@
 namespace engine {
 class SpriteRenderer;
 }
+
+class InteractableController;
 
 class IdleHint : public engine::Component {
 public:
@@ -38,4 +41,7 @@ private:
     bool placed_ = false;
     std::vector<engine::Ref<engine::SpriteRenderer>> rings_;
     std::vector<float> sizes_;
+    // Kept so that a pulse allocates nothing.
+    std::vector<InteractableController*> found_;
+    engine::ColliderShape shape_;
 };

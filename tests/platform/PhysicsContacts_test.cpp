@@ -72,6 +72,30 @@ TEST(PhysicsTriggers, EnterAndExitForEveryNonDynamicPairing) {
     }
 }
 
+// Two colliders without bodies: nothing moves them but their transforms, and the pass may keep a resting
+// pair without testing it again. A listener that joins late still hears Stay; a moved transform still parts.
+TEST(PhysicsTriggers, AStillPairStaysUntilATransformMovesAndALateListenerHearsIt) {
+    PhysicsFixture f;
+    f.box("Zone", {0, 0, 0}, {2, 2}, true);
+    auto* coin = f.circle("Coin", {0.2f, 0, 0}, 0.2f);
+    f.step(3); // entered with nobody listening
+    ContactLog* log = PhysicsFixture::log(coin);
+    f.step(3);
+    EXPECT_GT(log->stays, 0);
+    EXPECT_TRUE(log->calls.empty());
+
+    coin->transform().setPosition({3, 0, 0});
+    f.step(2);
+    EXPECT_EQ(log->calls, (Calls{"TriggerExit2D:Zone"}));
+    const int stays = log->stays;
+    f.step(2);
+    EXPECT_EQ(log->stays, stays);
+
+    coin->transform().setPosition({1.1f, 0, 0}); // the rim touches the zone's edge
+    f.step(2);
+    EXPECT_EQ(log->calls, (Calls{"TriggerExit2D:Zone", "TriggerEnter2D:Zone"}));
+}
+
 TEST(PhysicsTriggers, SwitchingAColliderOnOrOffWhileItOverlaps) {
     PhysicsFixture f;
     auto* zone = f.box("Zone", {0, 0, 0}, {2, 2}, true);

@@ -54,7 +54,7 @@ namespace detail {
 #define VELUN_DECLARES_STEP(Step)                                                                            \
     template <class C> constexpr bool declares##Step() {                                                     \
         if constexpr (requires { &C::Step; })                                                                \
-            return !std::is_same_v<decltype(&C::Step), void (Component::*)()>;                               \
+            return !std::is_same_v<decltype(&C::Step), decltype(&Component::Step)>;                          \
         else                                                                                                 \
             return true;                                                                                     \
     }
@@ -62,10 +62,12 @@ VELUN_DECLARES_STEP(Start)
 VELUN_DECLARES_STEP(FixedUpdate)
 VELUN_DECLARES_STEP(Update)
 VELUN_DECLARES_STEP(LateUpdate)
+VELUN_DECLARES_STEP(OnTriggerStay2D)
 #undef VELUN_DECLARES_STEP
 template <class C> constexpr unsigned declaredSteps() {
     return (declaresStart<C>() ? kStepStart : 0u) | (declaresFixedUpdate<C>() ? kStepFixedUpdate : 0u) |
-           (declaresUpdate<C>() ? kStepUpdate : 0u) | (declaresLateUpdate<C>() ? kStepLateUpdate : 0u);
+           (declaresUpdate<C>() ? kStepUpdate : 0u) | (declaresLateUpdate<C>() ? kStepLateUpdate : 0u) |
+           (declaresOnTriggerStay2D<C>() ? kStepTriggerStay2D : 0u);
 }
 } // namespace detail
 

@@ -40,6 +40,7 @@ enum StepBits : unsigned {
     kStepFixedUpdate = 1u << 1,
     kStepUpdate = 1u << 2,
     kStepLateUpdate = 1u << 3,
+    kStepTriggerStay2D = 1u << 4, // not a pass: the physics tells only the components that listen
     kAllSteps = ~0u,
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/HingeJoint2D.h"
@@ -10,6 +11,7 @@
 #include "platform/physics/TriggerVolumes3D.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/World.h"
 
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
@@ -130,6 +132,10 @@ bool shapesOverlap(const b2Shape* a, const b2Transform& xa, const b2Shape* b, co
     return out.distance <= ra + rb + 1e-6f;
 }
 
+bool samePlace(const b2Transform& a, const b2Transform& b) {
+    return a.p.x == b.p.x && a.p.y == b.p.y && a.q.s == b.q.s && a.q.c == b.q.c;
+}
+
 bool inMask(int layer, int mask) {
     return layer >= 0 && layer < 32 && (static_cast<uint32_t>(mask) >> layer) & 1u;
 }
@@ -172,6 +178,7 @@ struct ColliderSlot {
     bool frameValid = false; // false until a good pose was read: no fixture is built before
     int layer = 0;
     bool trigger = false;
+    uint64_t build = 0; // which building of the fixtures, unique over the world
 };
 
 struct JointSlot {
@@ -204,6 +211,11 @@ struct TriggerPair {
     uint64_t key = 0;
     Ref<Collider2D> a, b; // a has the lower serial
     bool seen = false;    // found again by the current pass
+    // The fixtures last found overlapping, their builds and their bodies' places then: while none of them
+    // changed, the pair still overlaps without a new distance test.
+    b2Fixture *f = nullptr, *g = nullptr;
+    uint64_t buildF = 0, buildG = 0;
+    b2Transform xf, xg;
 };
 
 struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListener {
@@ -224,6 +236,7 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
     std::vector<TriggerPair> triggerPairs;
     std::vector<TriggerPair> enteredScratch, exitScratch;
     std::vector<uint64_t> stayScratch;
+    uint64_t fixtureBuilds = 0;
     TriggerVolumes3D volumes;
     std::vector<b2Fixture*> scratch;
     std::vector<float> keyScratch;
@@ -271,13 +284,15 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
 
     // Calls f on every live component of an object; a list of handles first, since a call may add or remove
     // components.
-    template <class F> void sendToObject(SceneObject& o, F&& f) {
+    // With `only` set, just the components whose class declares that step are called.
+    template <class F> void sendToObject(SceneObject& o, F&& f, unsigned only = 0) {
         if (o.destroyPending()) return;
         if (sendDepth == sendLists.size()) sendLists.emplace_back();
         std::vector<Ref<Component>>& list = sendLists[sendDepth];
         list.clear();
         for (auto& c : o.components())
-            list.emplace_back(c.get());
+            if (!only || (c->declaredSteps() & only)) list.emplace_back(c.get());
+        if (list.empty()) return;
         struct Level {
             size_t& depth;
             explicit Level(size_t& d) : depth(d) { ++depth; }
@@ -485,6 +500,7 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
     }
 
     void destroyFixtures(ColliderSlot& s) {
+        s.build = ++fixtureBuilds;
         for (b2Fixture* f : s.fixtures)
             f->GetBody()->DestroyFixture(f);
         s.fixtures.clear();
@@ -533,6 +549,7 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
     }
 
     void buildFixtures(ColliderSlot& s) {
+        s.build = ++fixtureBuilds;
         b2Body* body = s.owner ? s.owner->body : s.staticBody;
         const std::vector<float>& key = s.key;
         b2FixtureDef def;
@@ -901,19 +918,22 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
     void deliverTrigger(TriggerCall call, Collider2D* a, Collider2D* b) {
         if (!a || !b) return;
         auto send = [this, call](SceneObject& o, Collider2D& other) {
-            sendToObject(o, [&](Component& c) {
-                switch (call) {
-                case TriggerCall::Enter:
-                    c.OnTriggerEnter2D(other);
-                    break;
-                case TriggerCall::Stay:
-                    c.OnTriggerStay2D(other);
-                    break;
-                case TriggerCall::Exit:
-                    c.OnTriggerExit2D(other);
-                    break;
-                }
-            });
+            sendToObject(
+                o,
+                [&](Component& c) {
+                    switch (call) {
+                    case TriggerCall::Enter:
+                        c.OnTriggerEnter2D(other);
+                        break;
+                    case TriggerCall::Stay:
+                        c.OnTriggerStay2D(other);
+                        break;
+                    case TriggerCall::Exit:
+                        c.OnTriggerExit2D(other);
+                        break;
+                    }
+                },
+                call == TriggerCall::Stay ? unsigned(kStepTriggerStay2D) : 0u);
         };
         send(a->gameObject(), *b);
         send(b->gameObject(), *a);
@@ -946,6 +966,9 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
             for (b2Fixture* f : s.fixtures) {
                 scratch.clear();
                 world.QueryAABB(&cb, f->GetAABB(0));
+                const b2Transform& xf = f->GetBody()->GetTransform();
+                b2AABB boxF;
+                bool boxFMade = false;
                 for (b2Fixture* g : scratch) {
                     ColliderSlot* t = slotOf(g);
                     if (!t || t == &s || g->GetBody() == f->GetBody()) continue;
@@ -957,17 +980,35 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
                     if (!kept && std::any_of(enteredScratch.begin(), enteredScratch.end(),
                                              [key](const TriggerPair& p) { return p.key == key; }))
                         continue;
-                    if (!shapesOverlap(f->GetShape(), f->GetBody()->GetTransform(), g->GetShape(),
-                                       g->GetBody()->GetTransform()))
-                        continue;
-                    if (kept) {
+                    const b2Transform& xg = g->GetBody()->GetTransform();
+                    if (kept && kept->f == f && kept->g == g && kept->buildF == s.build &&
+                        kept->buildG == t->build && samePlace(kept->xf, xf) && samePlace(kept->xg, xg)) {
                         kept->seen = true;
                         continue;
                     }
-                    bool sFirst = s.collider->serial() < t->collider->serial();
-                    Collider2D* lo = sFirst ? s.collider : t->collider;
-                    Collider2D* hi = sFirst ? t->collider : s.collider;
-                    enteredScratch.push_back({key, Ref<Collider2D>(lo), Ref<Collider2D>(hi), true});
+                    if (!boxFMade) {
+                        // Widened by the overlap test's own tolerance.
+                        f->GetShape()->ComputeAABB(&boxF, xf, 0);
+                        boxF.lowerBound -= b2Vec2(1e-5f, 1e-5f);
+                        boxF.upperBound += b2Vec2(1e-5f, 1e-5f);
+                        boxFMade = true;
+                    }
+                    b2AABB boxG;
+                    g->GetShape()->ComputeAABB(&boxG, xg, 0);
+                    if (!b2TestOverlap(boxF, boxG)) continue;
+                    if (!shapesOverlap(f->GetShape(), xf, g->GetShape(), xg)) continue;
+                    TriggerPair* p = kept;
+                    if (!p) {
+                        bool sFirst = s.collider->serial() < t->collider->serial();
+                        Collider2D* lo = sFirst ? s.collider : t->collider;
+                        Collider2D* hi = sFirst ? t->collider : s.collider;
+                        p = &enteredScratch.emplace_back();
+                        p->key = key;
+                        p->a = Ref<Collider2D>(lo);
+                        p->b = Ref<Collider2D>(hi);
+                    }
+                    p->seen = true;
+                    p->f = f, p->g = g, p->buildF = s.build, p->buildG = t->build, p->xf = xf, p->xg = xg;
                 }
             }
         }
@@ -1017,6 +1058,7 @@ struct Physics2D::Impl : b2ContactListener, b2ContactFilter, b2DestructionListen
                 Ref<Collider2D> a = p->a, b = p->b;
                 deliverTrigger(TriggerCall::Enter, a.get(), b.get());
             }
+        if (engine.world().stayListeners() == 0) stayScratch.clear();
         for (uint64_t key : stayScratch)
             if (TriggerPair* p = pairWithKey(key)) {
                 Ref<Collider2D> a = p->a, b = p->b;

@@ -83,6 +83,8 @@ public:
     virtual void OnTriggerEnter2D(Collider2D&) {}
     virtual void OnTriggerStay2D(Collider2D&) {}
     virtual void OnTriggerExit2D(Collider2D&) {}
+    // The StepBits its class declares (all of them for a class the registry does not know).
+    unsigned declaredSteps() const { return steps_; }
     virtual void OnCollisionEnter2D(Collision2D&) {}
     virtual void OnCollisionExit2D(Collision2D&) {}
     virtual void OnTriggerEnter(Collider3D&) {}

@@ -58,6 +58,7 @@ void World::attachComponent(SceneObject& owner, std::unique_ptr<Component> c) {
         // An unregistered subclass may declare steps its registered base lacks.
         raw->steps_ = t->type == std::type_index(typeid(*raw)) ? t->steps : kAllSteps;
     }
+    if (raw->steps_ & kStepTriggerStay2D) ++stayListeners_;
     raw->creationIndex_ = creations_++;
     owner.components_.push_back(std::move(c));
     components_.push_back(raw->handle());
@@ -99,9 +100,10 @@ void World::activateTree(SceneObject& o) {
 }
 
 void World::refreshActivity(SceneObject& o, bool parentActive) {
-    std::vector<SceneObject*> changed;
-    collectActivity(o, parentActive, changed);
-    runActivitySteps(changed);
+    // Taken in full as handles before any step runs, so that a nested call may reuse it.
+    activityChanged_.clear();
+    collectActivity(o, parentActive, activityChanged_);
+    runActivitySteps(activityChanged_);
 }
 
 // Brings activeInHierarchy up to date for a subtree (parents before children) and lists what changed.
@@ -119,10 +121,17 @@ void World::collectActivity(SceneObject& o, bool parentActive, std::vector<Scene
 // checked again as its turn comes, and again after every step, since a step may have changed or destroyed
 // it.
 void World::runActivitySteps(const std::vector<SceneObject*>& changed) {
-    std::vector<Handle> handles;
-    handles.reserve(changed.size());
+    if (changed.empty()) return;
+    if (activityDepth_ == activityLists_.size()) activityLists_.emplace_back();
+    std::vector<Handle>& handles = activityLists_[activityDepth_];
+    handles.clear();
     for (SceneObject* o : changed)
         handles.push_back(o->handle());
+    struct Level {
+        size_t& depth;
+        explicit Level(size_t& d) : depth(d) { ++depth; }
+        ~Level() { --depth; }
+    } level(activityDepth_);
     for (Handle h : handles) {
         SceneObject* o = object(h);
         if (!o) continue;
@@ -327,6 +336,7 @@ void World::runDestroySteps(Component& c) {
 void World::releaseComponent(Component& c) {
     for (auto& h : destroyHooks_)
         h(c);
+    if ((c.steps_ & kStepTriggerStay2D) && component(c.handle()) == &c) --stayListeners_;
     c.releaseHandle();
     c.destroyPending_ = true;
     orderHasDead_ = true;

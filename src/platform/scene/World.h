@@ -5,6 +5,7 @@
 #include "platform/scene/HandleTable.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +63,8 @@ public:
                 if (auto* t = dynamic_cast<T*>(c); t && isLiveFor(c, includeInactive)) out.push_back(t);
     }
     size_t objectCount() const { return liveObjects_; }
+    // Live components whose class declares OnTriggerStay2D (or may: unregistered classes count).
+    size_t stayListeners() const { return stayListeners_; }
 
     // Per-frame passes over components: by execution order, then creation order. A component added
     // during a pass joins from the next pass on.
@@ -121,6 +124,12 @@ private:
     Scheduler& scheduler_;
     std::vector<std::unique_ptr<SceneObject>> objects_; // creation order; null where destroyed
     std::vector<SceneObject*> roots_;
+    // Kept between calls so that switching an object on or off allocates nothing once grown: the objects
+    // whose activity changed, then one list of their handles per nesting level (a step may switch others).
+    std::vector<SceneObject*> activityChanged_;
+    std::deque<std::vector<Handle>> activityLists_;
+    size_t activityDepth_ = 0;
+    size_t stayListeners_ = 0;
     std::vector<Handle> components_; // creation order
     // Every component by (execution order, creation); sorted up to sorted_, newer ones after it.
     std::vector<OrderSlot> order_;
