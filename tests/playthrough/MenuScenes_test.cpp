@@ -140,19 +140,28 @@ TEST(MenuSettings, ALanguageChosenChangesEveryVisibleTextAtOnceAndSurvivesAResta
     EXPECT_EQ(again->prefs().GetInt("colorSymbols", 1), 0);
 }
 
+// The loudness of two seconds of the opening's music, from one second after it enters (its fade-in done).
+// Music enters once its sources are rendered off the main thread, so the window starts where it enters.
 double rmsOfRun(const std::filesystem::path& dir, const std::string& prefsText) {
     writeFile(dir / "prefs.json", prefsText);
     const std::string raw = (dir / "mix.raw").string();
-    auto r = runVelun("--headless --frames 120 --scene '1. OpenScene' --prefs '" +
+    auto r = runVelun("--headless --frames 300 --scene '1. OpenScene' --prefs '" +
                           (dir / "prefs.json").string() + "'",
                       "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw + "'");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     std::ifstream in(raw, std::ios::binary);
+    std::vector<float> s;
+    for (float v; in.read(reinterpret_cast<char*>(&v), sizeof v);)
+        s.push_back(v);
+    size_t onset = 0;
+    while (onset < s.size() && std::fabs(s[onset]) < 1e-6f)
+        ++onset;
+    const size_t from = onset + 2 * 48000, to = from + 2 * 2 * 48000;
+    if (to > s.size()) return 0;
     double sum = 0;
-    size_t n = 0;
-    for (float v; in.read(reinterpret_cast<char*>(&v), sizeof v); ++n)
-        sum += double(v) * v;
-    return n ? std::sqrt(sum / double(n)) : 0;
+    for (size_t i = from; i < to; ++i)
+        sum += double(s[i]) * s[i];
+    return std::sqrt(sum / double(to - from));
 }
 
 TEST(MenuSettings, HalfTheMusicVolumeHalvesTheMusic) {

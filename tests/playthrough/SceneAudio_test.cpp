@@ -76,16 +76,19 @@ class SceneAudio : public ::testing::TestWithParam<const char*> {};
 TEST_P(SceneAudio, TheDiskDriverRecordsNonSilentAudio) {
     auto dir = velun::test::tempDir("audio");
     std::string raw = (dir / "mix.raw").string();
-    auto r = runVelun(std::string("--headless --frames 45 --scene '") + GetParam() + "' --prefs '" +
+    // Six seconds, of which the last two are measured: music enters once its sources are rendered off the
+    // main thread, which a slow (or sanitizer) build takes longer to do.
+    auto r = runVelun(std::string("--headless --frames 180 --scene '") + GetParam() + "' --prefs '" +
                           (dir / "prefs.json").string() + "'",
                       "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw + "'");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<float> samples = readRaw(raw);
-    ASSERT_GT(samples.size(), 48000u) << "less than half a second of stereo audio recorded";
+    ASSERT_GT(samples.size(), size_t(2 * 48000 * 4)) << "less than four seconds of stereo audio recorded";
+    const size_t from = samples.size() - 2 * 48000 * 2;
     double sum = 0;
-    for (float s : samples)
-        sum += double(s) * s;
-    double rms = std::sqrt(sum / double(samples.size()));
+    for (size_t i = from; i < samples.size(); ++i)
+        sum += double(samples[i]) * samples[i];
+    double rms = std::sqrt(sum / double(samples.size() - from));
     EXPECT_GT(rms, 0.01) << GetParam();
     EXPECT_LT(rms, 0.7) << GetParam();
 }
