@@ -183,6 +183,9 @@ engine::Routine LevelManager::LoadNewScene(std::string level) {
     loadOp_ = op;
     bool waited = false;
     if (op->failed) co_return; // the scene manager said why; the current scene goes on
+    // Leaving a scene always switches interaction off (a menu button leaves it on otherwise): the next
+    // stage allows it when it is ready.
+    if (InputController* ic = InputController::Instance.get()) ic->DisableInteraction();
 
     engine::SceneObject* panel = nullptr;
     if (UITextController* txt = txt_loading.get()) {

@@ -19,6 +19,8 @@ void SC_Credits::Start() {
     if (engine().prefs().GetInt("firtgameplayed0") == 1)
         if (AchievementsManager* achievements = AchievementsManager::Instance.get()) achievements->Report(11);
     Invoke("AppearSkipButton", skipButtonDelay);
+    // The scene that opened the credits switched interaction off as it left.
+    if (InputController* ic = InputController::Instance.get()) ic->AllowInteraction();
 }
 
 void SC_Credits::UpdateSkipButton() {

@@ -178,7 +178,7 @@ TEST(MenuCredits, TheCreditsScrollToTheEndAndGoBackToTheMenu) {
     writeFile(dir / "run.json",
               throughTheOpening(
                   R"({"tap": {"object": "UI/Bottom/Credits"}}, {"waitScene": "Credits", "timeout": 10},
-                 {"expectTrue": "interaction allowed"}, {"waitActive": "UI/Skip", "timeout": 6},
+                 {"waitUntil": "interaction allowed", "timeout": 2}, {"waitActive": "UI/Skip", "timeout": 6},
                  {"waitActive": "UI/EndOfScroll", "timeout": 60}, {"expectActive": "UI/EndOfScroll/RateUs"},
                  {"tap": {"object": "UI/EndOfScroll/Menu"}}, {"waitScene": "ChooseLevel", "timeout": 10},
                  {"log": "credits: back in the menu"})"));
