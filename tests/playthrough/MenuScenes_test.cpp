@@ -141,11 +141,12 @@ TEST(MenuSettings, ALanguageChosenChangesEveryVisibleTextAtOnceAndSurvivesAResta
 }
 
 // The loudness of two seconds of the opening's music, from one second after it enters (its fade-in done).
-// Music enters once its sources are rendered off the main thread, so the window starts where it enters.
+// Music enters once its sources are rendered off the main thread (seconds late in a sanitizer build), so the
+// window starts where it enters.
 double rmsOfRun(const std::filesystem::path& dir, const std::string& prefsText) {
     writeFile(dir / "prefs.json", prefsText);
     const std::string raw = (dir / "mix.raw").string();
-    auto r = runVelun("--headless --frames 300 --scene '1. OpenScene' --prefs '" +
+    auto r = runVelun("--headless --frames 450 --scene '1. OpenScene' --prefs '" +
                           (dir / "prefs.json").string() + "'",
                       "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw + "'");
     EXPECT_EQ(r.exitCode, 0) << r.err;
