@@ -12,6 +12,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "support/EngineFixture.h"
+#include "support/FingerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -71,13 +72,10 @@ struct OneShot {
     engine::Vector3 position;
 };
 
-// 1280 x 720 with an orthographic size of 5: 72 pixels a unit, the world origin at the screen's centre.
-inline engine::Vector2 screenOf(float x, float y) {
-    return {640 + 72 * x, 360 + 72 * y};
-}
+using velun::test::screenOf;
 
-struct Scene : velun::test::EngineFixture {
-    explicit Scene(const std::string& scene) : velun::test::EngineFixture(assets()) {
+struct Scene : velun::test::FingerFixture {
+    explicit Scene(const std::string& scene) : velun::test::FingerFixture(assets()) {
         EXPECT_TRUE(engine->scenes().LoadSceneNow(scene));
         stage = dynamic_cast<SwipeSpyStage*>(StageBaseController::Instance.get());
         EXPECT_NE(stage, nullptr);
@@ -88,24 +86,6 @@ struct Scene : velun::test::EngineFixture {
                 shots.push_back({p, at});
             };
         if (input) input->AllowInteraction();
-        step();
-    }
-    engine::SceneObject* find(const std::string& path) { return engine->world().Find(path); }
-    template <class T> T* get(const std::string& path) {
-        engine::SceneObject* o = find(path);
-        return o ? o->GetComponent<T>() : nullptr;
-    }
-    // Finger 0 in world units; each call is one frame.
-    void down(float x, float y) {
-        engine->input().fingerDown(0, screenOf(x, y));
-        step();
-    }
-    void move(float x, float y) {
-        engine->input().fingerMove(0, screenOf(x, y));
-        step();
-    }
-    void up(float x, float y) {
-        engine->input().fingerUp(0, screenOf(x, y));
         step();
     }
     // Press at a point, stroke by (dx, dy) in one move, release there: three frames.
