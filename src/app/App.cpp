@@ -151,6 +151,7 @@ int runWindow(const AppOptions& o, engine::Engine& eng, Uint64 startTicks) {
             drivers.finish();
             return kExitWaitTimedOut;
         }
+        if (o.frames < 0 && drivers.storyClosed()) break;
         // An autoplay run ends where the built story ends, as it does headless.
         if (o.autoplay && eng.scenes().missingScenes() > missingBefore) {
             std::printf("scene missing: %s\n", eng.scenes().lastMissingScene().c_str());
