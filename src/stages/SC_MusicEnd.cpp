@@ -20,6 +20,8 @@
 #include "presentation/TextController.h"
 #include "puzzles/DDRPuzzleManager.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kFinalRoot = "FinalRoot";
@@ -52,6 +54,11 @@ void SC_MusicEnd::validateBarCharts() {
         DDRPuzzleManager* c = ddrPuzzles[i].get();
         if (!c) {
             engine().log().error("SC_MusicEnd: bar chart " + std::to_string(i) + " is missing");
+            continue;
+        }
+        if (std::find(kept.begin(), kept.end(), ddrPuzzles[i]) != kept.end()) {
+            engine().log().error("SC_MusicEnd: bar chart " + std::to_string(i) + " (" + c->name() +
+                                 ") is listed twice; its first place stands");
             continue;
         }
         if (static_cast<int>(kept.size()) == kBarCharts) {
