@@ -623,7 +623,7 @@ sfx("FloatingCastle", "Win", [v_bell(["C5", "E5", "G5", "C6", "E6"], 0.3, 2.0, 0
 # Closing musical stage: one whistle per instrument, on a pentatonic scale.
 for i, p in enumerate(["C5", "D5", "E5", "G5", "A5", "C6"], start=1):
     sfx("MusicEnd", "Whistle%d" % i, [
-        {"wave": "sine", "gain": 0.35, "vibrato": {"rate": 5.5, "depth": 18}, "env": env(0.04, 0.1, 0.8, 0.25),
+        {"wave": "sine", "gain": 0.28, "vibrato": {"rate": 5.5, "depth": 18}, "env": env(0.04, 0.1, 0.8, 0.25),
          "notes": [{"at": 0, "len": 0.35, "pitch": p}]},
         v_noise("bandpass", 2000, 2000, 0.35, 0.03, a=0.04, r=0.2, q=3)], 0.7, "the note of whistle %d" % i,
         echo=ECHO)
