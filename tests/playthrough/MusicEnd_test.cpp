@@ -1,11 +1,13 @@
 // The closing musical stage as it ships: the rounds grow by one bar and the earlier bars are played from
 // memory, a press with no bar in play is not a note, the root ends the song once, and the thanks store the
 // finished story; the chart list is checked at the start; random play never breaks it.
+#include "audio/FMODSoundManager.h"
 #include "core/AchievementsManager.h"
 #include "core/EventManager.h"
 #include "input/InputController.h"
 #include "input/InteractableController.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/services/Preferences.h"
@@ -55,6 +57,10 @@ TEST(MusicEnd, EachRoundAddsABarAndTheEarlierBarsArePlayedFromMemory) {
     MusicEnd f;
     ASSERT_TRUE(f->scenes().LoadSceneNow("99_DanceDanceRevolution"));
     ASSERT_NE(f.stage(), nullptr);
+    int stars = 0;
+    FMODSoundManager::Instance->oneShotObserver = [&](const std::string& path, engine::Vector3) {
+        if (path == f.stage()->sfx_star) ++stars;
+    };
     ASSERT_TRUE(f.roundBegins(0));
     EXPECT_FALSE(f.active(MusicEnd::chartPath(1)));
     EXPECT_FALSE(f.active(MusicEnd::chartPath(2)));
@@ -64,6 +70,7 @@ TEST(MusicEnd, EachRoundAddsABarAndTheEarlierBarsArePlayedFromMemory) {
     EXPECT_FALSE(f.interaction()) << "the round's cinematic follows";
     EXPECT_EQ(f.stage()->ChartInPlay(), nullptr);
 
+    EXPECT_EQ(stars, 0);
     ASSERT_TRUE(f.roundBegins(1));
     EXPECT_TRUE(f.chart(0)->isObfuscated);
     EXPECT_FALSE(f.chart(1)->isObfuscated);
@@ -84,11 +91,14 @@ TEST(MusicEnd, EachRoundAddsABarAndTheEarlierBarsArePlayedFromMemory) {
     for (int w : kBars[1])
         f.whistle(w);
 
+    EXPECT_EQ(stars, 2) << "the star rings as each bar of the second round begins";
     ASSERT_TRUE(f.roundBegins(2));
+    EXPECT_EQ(stars, 2);
     EXPECT_TRUE(f.chart(1)->isObfuscated);
     const std::string achievement = "achievement unlocked: " + AchievementsManager::IdOf(10);
     EXPECT_EQ(f->log().count(achievement), 0u);
     f.playBars(2);
+    const double lastNote = f->time().time();
     EXPECT_EQ(f->log().count(achievement), 1u);
     // Past the third chart a press is no note: no chart takes it, nothing moves.
     EXPECT_EQ(f.stage()->currentDDRStage, 3);
@@ -101,6 +111,22 @@ TEST(MusicEnd, EachRoundAddsABarAndTheEarlierBarsArePlayedFromMemory) {
     ASSERT_TRUE(f.stepUntil([&] { return f.active("Final/FinalRoot"); }, 30 * 20));
     EXPECT_FALSE(f.active("MusicGame")) << "the musicians and the bars go with the third cinematic";
     EXPECT_EQ(f->log().count(achievement), 1u);
+    EXPECT_EQ(stars, 2);
+
+    // The burial pad comes in 35 s after the third cinematic began (1 s after the last note), over 8 s.
+    engine::AudioEngine& audio = f->audio();
+    const engine::EventHandle music = FMODSoundManager::Instance->FindEvent(f.stage()->stageMusic);
+    ASSERT_TRUE(audio.isValid(music));
+    auto at = [&](double seconds) {
+        while (f->time().time() < lastNote + 1 + seconds)
+            f.step();
+        return audio.getParameter(music, "entierro");
+    };
+    EXPECT_EQ(at(34.5), 0.0f);
+    const float halfway = at(39);
+    EXPECT_GT(halfway, 30.0f);
+    EXPECT_LT(halfway, 70.0f);
+    EXPECT_EQ(at(43.5), 100.0f);
 }
 
 TEST(MusicEnd, TheRootEndsTheSongOnceAndTheThanksStoreTheFinishedStory) {
