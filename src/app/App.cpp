@@ -136,8 +136,8 @@ int runWindow(const AppOptions& o, engine::Engine& eng, Uint64 startTicks) {
         }
         Uint64 now = SDL_GetPerformanceCounter();
         // A stall (a dragged window, a breakpoint) does not turn into a jump of the game's time.
-        double dt = o.fixedStep ? engine::Time::kFixedFrame
-                                : std::min(0.1, static_cast<double>(now - last) / freq);
+        double dt =
+            o.fixedStep ? engine::Time::kFixedFrame : std::min(0.1, static_cast<double>(now - last) / freq);
         last = now;
         drivers.beforeFrame();
         eng.step(dt);
@@ -152,6 +152,7 @@ int runWindow(const AppOptions& o, engine::Engine& eng, Uint64 startTicks) {
             drivers.finish();
             return kExitWaitTimedOut;
         }
+        if (drivers.storyOver()) break;
         // An autoplay run ends where the built story ends, as it does headless.
         if (o.autoplay && eng.scenes().missingScenes() > missingBefore) {
             std::printf("scene missing: %s\n", eng.scenes().lastMissingScene().c_str());
@@ -216,7 +217,7 @@ int runHeadless(const AppOptions& o, engine::Engine& eng) {
             ++n;
             break;
         }
-        if (o.frames < 0 && drivers.done()) {
+        if ((o.frames < 0 && drivers.done()) || drivers.storyOver()) {
             ++n;
             break;
         }
