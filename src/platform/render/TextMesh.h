@@ -29,11 +29,19 @@ public:
     float lineSpacing = 1;
     // A box in world units centred on the object that the text wraps to; zero for no box.
     Vector2 boxSize{};
+    // Draws every space as a thin space (U+2009), so a text spread letter by letter still reads as words.
+    bool thinSpaces = false;
 
     // The language drawn with.
     std::string effectiveLanguage() const;
 
     void render(RenderItemContext& ctx) override;
+
+private:
+    // The text as drawn with thin spaces, rebuilt only when `text` changes so frames do not allocate.
+    const std::string& drawnText();
+    std::string thinSource_;
+    std::string thinText_;
 };
 
 } // namespace engine
