@@ -15,18 +15,18 @@ std::string TextMesh::effectiveLanguage() const {
 }
 
 const std::string& TextMesh::drawnText() {
-    if (!thinSpaces) return text;
-    if (text != thinSource_ || thinText_.empty()) {
-        thinSource_ = text;
-        thinText_.clear();
+    if (!hairSpaces) return text;
+    if (text != hairSource_ || hairText_.empty()) {
+        hairSource_ = text;
+        hairText_.clear();
         for (char c : text) {
             if (c == ' ')
-                thinText_ += "\u2009";
+                hairText_ += "\u200A";
             else
-                thinText_ += c;
+                hairText_ += c;
         }
     }
-    return thinText_;
+    return hairText_;
 }
 
 void TextMesh::render(RenderItemContext& ctx) {
@@ -83,7 +83,7 @@ VELUN_REGISTER_TYPE(TextMesh, Renderer) {
         .field("anchor", &TextMesh::anchor)
         .field("lineSpacing", &TextMesh::lineSpacing)
         .field("boxSize", &TextMesh::boxSize)
-        .field("thinSpaces", &TextMesh::thinSpaces);
+        .field("hairSpaces", &TextMesh::hairSpaces);
 }
 
 } // namespace engine
