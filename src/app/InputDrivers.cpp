@@ -64,17 +64,17 @@ InputDrivers::~InputDrivers() = default;
 // The playthrough of a scene: assets/playthrough/<scene>.json, else, in a build run from its build tree,
 // the tests' copy in the source tree.
 void InputDrivers::onSceneActivated(const std::string& scene) {
-    if (lastScene_ == "Credits" && scene == "ChooseLevel") {
-        storyClosed_ = true;
-        pendingAutoplay_.clear();
-        engine_.log().info("autoplay: the story is closed");
+    // The menu after the credits would begin the story again; the bot's run ends there instead.
+    if (creditsPlayed_ && scene == "ChooseLevel") {
+        storyOver_ = true;
+        engine_.log().info("autoplay: the story is over");
+        return;
     }
-    lastScene_ = scene;
-    if (!storyClosed_) pendingAutoplay_ = scene;
+    if (scene == "Credits") creditsPlayed_ = true;
+    pendingAutoplay_ = scene;
 }
 
 void InputDrivers::beforeFrame() {
-    if (storyClosed_) autoplay_.reset();
     if (!pendingAutoplay_.empty()) {
         std::string scene = std::move(pendingAutoplay_);
         pendingAutoplay_.clear();
@@ -115,7 +115,6 @@ void InputDrivers::afterFrame() {
 }
 
 bool InputDrivers::done() const {
-    if (storyClosed_ && !player_ && !monkey_) return true;
     bool any = player_ || monkey_;
     if (!any) return false;
     return (!player_ || player_->finished()) && (!monkey_ || monkey_->finished());

@@ -29,9 +29,8 @@ public:
     const std::string& failure() const { return failure_; }
     // Every script and gesture that was asked for has played to its end.
     bool done() const;
-    // An autoplay run has come back from the credits to the menu: the story has been played to its end,
-    // and the menu's playthrough (which would begin it again) is not started.
-    bool storyClosed() const { return storyClosed_; }
+    // An autoplay run has watched the credits and come back to the menu: the story is over.
+    bool storyOver() const { return storyOver_; }
     // Writes the recording, if one was asked for.
     void finish();
 
@@ -45,10 +44,10 @@ private:
     std::unique_ptr<engine::Monkey> monkey_;
     std::unique_ptr<engine::InputRecorder> recorder_;
     std::string pendingAutoplay_;
-    std::string lastScene_;
     std::string failure_;
     bool ready_ = true;
-    bool storyClosed_ = false;
+    bool creditsPlayed_ = false;
+    bool storyOver_ = false;
 };
 
 } // namespace velun
