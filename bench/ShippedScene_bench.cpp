@@ -34,5 +34,6 @@ BENCHMARK_CAPTURE(BM_ShippedScene, 6_NonInfinityLighthouse, "6_NonInfinityLighth
 BENCHMARK_CAPTURE(BM_ShippedScene, RotationPuzzle1_1, "RotationPuzzle1.1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ShippedScene, RotationPuzzle2_1, "RotationPuzzle2.1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ShippedScene, RotationPuzzle3_1, "RotationPuzzle3.1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ShippedScene, 9_FloatingCastle, "9_FloatingCastle")->Unit(benchmark::kMicrosecond);
 
 } // namespace
