@@ -103,6 +103,7 @@ void StageVelunController::Init_SubStage_Begin() {
                                  EventListener::Bind(this, &StageVelunController::Delete_SubStage_Begin));
     EventManager::StartListening(openingName, EventKey_CinematicManager::cmDone,
                                  EventListener::Bind(this, &StageVelunController::Init_SubStage_WindowsIC));
+    startOrSkipOpening(opening);
     if (phone) {
         if (engine::VirtualCamera* cell = cam_levelCellphone.get()) {
             cell->priority = kCellphonePriority;
@@ -114,7 +115,6 @@ void StageVelunController::Init_SubStage_Begin() {
                     w->transform().setPosition({w->transform().position().x, at.y, at.z});
         }
     }
-    startOrSkipOpening(opening);
 
     if (MusicManager* table = MusicManager::Instance.get()) {
         const engine::Transform* listener = nullptr;
