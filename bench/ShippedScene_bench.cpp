@@ -36,5 +36,6 @@ BENCHMARK_CAPTURE(BM_ShippedScene, RotationPuzzle2_1, "RotationPuzzle2.1")->Unit
 BENCHMARK_CAPTURE(BM_ShippedScene, RotationPuzzle3_1, "RotationPuzzle3.1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ShippedScene, 99_DanceDanceRevolution, "99_DanceDanceRevolution")
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ShippedScene, 9_FloatingCastle, "9_FloatingCastle")->Unit(benchmark::kMicrosecond);
 
 } // namespace
