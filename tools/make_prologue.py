@@ -48,7 +48,7 @@ def piece(k, i):
     return {"name": names[k][i], "position": starts[i], "layer": PIECE_LAYER, "components": [
         sr("Star", points=5, size=[0.85, 0.85], radius=0.22, color=GOLD, outlineColor=GOLD_DARK, outlineWidth=0.05,
            sortingOrder=30),
-        {"type": "BoxCollider2D", "size": [1.2, 1.2]}, {"type": "Rigidbody2D", "gravityScale": 0},
+        {"type": "BoxCollider2D", "size": [1.4, 1.4]}, {"type": "Rigidbody2D", "gravityScale": 0},
         # the piece keeps up with the finger
         {"type": "IC_Drag_ByPosition", "dragVelocity": 14, "failFeedbackEnd": piece_path(k, i) + "#ABC_GlideBack"}, {"type": "ABC_GlideBack"},
         {"type": "OC_GroupElement", "elementID": i, "x": i, "y": 0}]}
@@ -235,7 +235,7 @@ objs = [
  {"name": "ManPath", "position": [WX, 0], "children": [{"name": "W_%d" % i, "position": [x, BLACK_MAN[1]]} for i, x in enumerate(walk)]},
  {"name": "Man", "position": BLACK_MAN, "components": [
    sr("RoundedRectangle", size=[0.5, 1.3], radius=0.2, color=[0.42, 0.45, 0.58, 1], sortingOrder=25),
-   {"type": "BoxCollider2D", "size": [1.2, 1.8], "enabled": False},
+   {"type": "BoxCollider2D", "size": [1.4, 1.9], "enabled": False},
    {"type": "InteractableController", "isEventKey_Begin": True},
    {"type": "Animator", "controller": "Animations/Prologue/Man.controller"},
    {"type": "AppearOpacity", "enabled": False, "factor_opacity": 0.02},
