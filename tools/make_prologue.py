@@ -221,10 +221,16 @@ objs = [
      {"type": "InteractableController", "isEventKey_Begin": True}]},
    {"name": "Lightning", "components": [{"type": "RandomObjectActivation", "timeToWait": 3,
       "activeList": ["SubStage_Man/Lightning/Bolt_0", "SubStage_Man/Lightning/Bolt_1"], "thunderSFX": "event:/SFX/Ambience/Thunder"}],
+    # a strike: the jagged bolt and the whole sky lit behind it while its sparks fly (a quarter second)
     "children": [{"name": "Bolt_%d" % i, "active": False, "position": [x, 3.4], "components": [
-      {"type": "ParticleSystem", "playOnAwake": True, "duration": 0.25, "looping": False, "emissionRate": 120,
-       "startLifetime": 0.3, "startSpeed": 9, "startSize": 0.18, "startColor": [0.9, 0.92, 1, 0.9], "gravityModifier": 0,
-       "spreadAngle": 25, "fadeOut": True, "maxParticles": 60}]} for i, x in enumerate([-1.9, 2.1])]}]},
+      {"type": "ParticleSystem", "playOnAwake": True, "duration": 0.25, "looping": False, "emissionRate": 80,
+       "startLifetime": 0.3, "startSpeed": 5, "startSize": 0.1, "startColor": [0.9, 0.92, 1, 0.9], "gravityModifier": 0,
+       "spreadAngle": 40, "fadeOut": True, "maxParticles": 40}],
+      "children": [
+        {"name": "Strike", "components": [sr("Line", path=zigzag, lineWidth=0.07, color=[0.92, 0.94, 1, 0.95], sortingOrder=-45)]},
+        {"name": "Flash", "position": [-x, -2.4], "components": [sr("Rectangle", size=[60, 30], color=[0.75, 0.8, 1, 0.1], sortingOrder=-95)]}]}
+      for i, (x, zigzag) in enumerate([(-1.9, [[0, 1.8], [0.3, 1.0], [-0.15, 0.4], [0.35, -0.5], [0.05, -1.1], [0.4, -2.2]]),
+                                       (2.1, [[0, 1.8], [-0.35, 0.9], [0.1, 0.2], [-0.3, -0.6], [0.05, -1.4], [-0.2, -2.6]])])]}]},
  {"name": "SubStage_Disk", "active": False, "position": [WX, 0], "children": [ticks, disks]},
  {"name": "Star", "position": [WX, 3.9], "components": [sr("Star", points=5, size=[0.9, 0.9], radius=0.22, color=GOLD,
    outlineColor=GOLD_DARK, outlineWidth=0.05, sortingOrder=20),
