@@ -164,6 +164,8 @@ write("Animations/Prologue/Lamp.controller.json", "The man's lamp: a touch plays
                    {"time": 0, "operation": "Play", "component": "CinematicDirector"}]}}],
     "transitions": [{"from": "Dark", "to": "Lit", "conditions": [{"parameter": "Interact", "mode": "If"}]}]})
 
+# The man's head and lamp fade in with him, when the opening has brought up the night.
+with_man = {"type": "AppearOpacity", "allowRandom": True, "minValue": 3, "maxValue": 3, "factor_opacity": 0.02}
 director = lambda n, tl: {"name": n, "components": [{"type": "CinematicDirector", "timeline": "Timelines/Prologue/" + tl, "playOnAwake": False}]}
 vcam = lambda name, **kw: dict({"name": name, "position": [0, 0, -10], "components": [dict({"type": "VirtualCamera",
         "fitSize": [11, 8], "portraitFitSize": [5.4, 9]}, **kw)]})
@@ -247,7 +249,7 @@ objs = [
    {"type": "AppearOpacity", "enabled": False, "factor_opacity": 0.02},
    {"type": "FollowLinePath", "path": "ManPath", "smoothTime": 0.6}],
   "children": [
-   {"name": "Head", "position": [0, 0.95], "components": [sr("Circle", size=[0.42, 0.42], color="#6E7390", sortingOrder=25)]},
+   {"name": "Head", "position": [0, 0.95], "components": [sr("Circle", size=[0.42, 0.42], color="#6E7390", sortingOrder=25), with_man]},
    {"name": "LighLamp", "position": [0.45, 0.2], "components": [
      sr("Circle", size=[0.45, 0.45], color=[1, 0.8, 0.4, 0.95], sortingOrder=26),
      {"type": "BoxCollider2D", "size": [1.4, 1.4], "enabled": False},
@@ -257,7 +259,7 @@ objs = [
      {"type": "AppearOpacity", "enabled": False, "isEventKey_AppearDone": True, "factor_opacity": 0.05}],
     # the unlit lamp's case is always there; the lit flame fades in over it
     "children": [{"name": "Case", "components": [sr("Circle", size=[0.5, 0.5], color=[0.3, 0.32, 0.42, 0.9], outlineColor=[0.62, 0.6, 0.5, 1],
-                   outlineWidth=0.05, sortingOrder=25)]},
+                   outlineWidth=0.05, sortingOrder=25), with_man]},
                  {"name": "Glow", "template": "Templates/Rigs/Glow", "components": [{"type": "Glow", "size": 2.2, "color": [1, 0.8, 0.4, 0], "sortingOrder": 24}]}]}]},
  {"name": "Directors", "children": [director("Begin_CM", "Begin_CM")] +
    [director("ManIC_CM%d" % n, "ManIC_CM%d" % n) for n in range(1, 4)] + [director("StarAppears_CM", "StarAppears_CM")] +
