@@ -214,7 +214,7 @@ objs = [
      {"type": "CameraFollowCamera", "enabled": False, "camToFollow": "WhiteWorld/ViewTarget", "axisToFollow": "FollowXaxis"}]},
    {"name": "ViewTarget", "position": [0, 0, -10], "children": [
      {"name": "WhiteCamera", "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#FBF1DC",
-       "cullingMask": -1 & ~(1 << SKY_LAYER), "enabled": False}]}]}]},
+       "cullingMask": -1 & ~(1 << SKY_LAYER), "enabled": False}, {"type": "MatchMainCameraSize"}]}]}]},
  {"name": "SubStage_Begin", "children": [
    {"name": "Logo_%d" % i, "position": [0, 0.3], "components": [{"type": "TextMesh", "text": "VELUN", "fontSize": 4, "characterSize": 0.1,
      "color": [0.8, 0.8, 0.9, 0.6], "sortingOrder": 50}]} for i in range(3)]},
