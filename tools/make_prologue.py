@@ -192,7 +192,8 @@ objs = [
    {"type": "Music_Settings", "musicParameterSettings": [{"musicName": "Tormenta", "isPreviousLevelMusic": True,
      "parametersSettings": [{"parameterName": "Blanco", "parameterValue": 100}]}]}]},
  {"template": "Templates/Rigs/MainCamera", "components": [
-   {"type": FADE, "id": "1", "isEventKey_EffectStarted": True, "cam_aditional": "WhiteWorld/ViewTarget/WhiteCamera#Camera",
+   # "2": a start at the first transition keeps it; the opening sets "1" for the night
+   {"type": FADE, "id": "2", "isEventKey_EffectStarted": True, "cam_aditional": "WhiteWorld/ViewTarget/WhiteCamera#Camera",
     "mat_fade": {"shader": "Fade"}, "enabled": False}]},
  # the night, framed for every screen: the man and the sky over him stay in view
  {"template": "Templates/Rigs/Cameras", "children": [vcam("vcam_Main"), vcam("vcam_Smartphone"), vcam("vcam_Tablet")]},

@@ -4,6 +4,7 @@
 // cinematics, and which fade events each sub-stage hears.
 #include "audio/FMODSoundManager.h"
 #include "core/EventManager.h"
+#include "input/CameraFollowCamera.h"
 #include "input/IC_Drag_ByPosition.h"
 #include "input/InputController.h"
 #include "input/InteractableController.h"
@@ -11,6 +12,7 @@
 #include "platform/animation/CinematicDirector.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Transform.h"
+#include "presentation/CameraFadeEffect_Cinematic.h"
 #include "stages/SC_Prologue.h"
 #include "support/EngineFixture.h"
 
@@ -21,6 +23,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -219,8 +222,11 @@ TEST(PrologueStage, ATouchOnTheManPastHisLastCinematicChangesNothing) {
 
 // The shipped prologue at 1280 x 720, from its opening.
 struct PrologueScene : velun::test::EngineFixture {
-    PrologueScene() : velun::test::EngineFixture(std::string(VELUN_TEST_DATA) + "/../assets") {
+    explicit PrologueScene(SC_Prologue::WhereStartLevel where = SC_Prologue::WhereStartLevel::ManBegining)
+        : velun::test::EngineFixture(std::string(VELUN_TEST_DATA) + "/../assets") {
         EXPECT_TRUE(engine->scenes().LoadSceneNow("0_Prologue"));
+        if (auto* s = dynamic_cast<SC_Prologue*>(StageBaseController::Instance.get()))
+            s->whereToStartLevel = where;
         step();
         stage = dynamic_cast<SC_Prologue*>(StageBaseController::Instance.get());
     }
@@ -303,6 +309,36 @@ TEST(PrologueStage, TheDiskSubStageHearsTheTransitionFadeButNotTheNightsFade) {
     EXPECT_TRUE(sound->lerpPool.empty()) << "no ramp of \"Blanco\" from the night's fade";
     EventManager::TriggerEvent("2FadeOutDone");
     EXPECT_EQ(sound->lerpPool.size(), 1u) << "the transition fade brings the music back";
+}
+
+TEST(PrologueStage, ATransitionFadesUnderFadeTwoAndTheViewFollowsUntilItsFadeOutEnds) {
+    // Started as if the first piece had just been laid: "T1_CM" plays at once.
+    PrologueScene f(SC_Prologue::WhereStartLevel::T1);
+    ASSERT_NE(f.stage, nullptr);
+    std::vector<std::string> heard;
+    for (const char* e : {"2FadeInBegin", "2FadeInDone", "2FadeOutBegin", "2FadeOutDone"})
+        EventManager::StartListening(e, EventListener([&heard, e] { heard.push_back(e); }, &heard));
+    engine::CinematicDirector* t1 = f.director("T1_CM");
+    engine::CinematicDirector* t2 = f.director("T2_CM");
+    ASSERT_TRUE(t1 && t2);
+    ASSERT_TRUE(f.stepUntil([&] { return !t1->isPlaying() && PrologueScene::allowed(); }, 30 * 10));
+    // After the first step the light only swells and settles: no fade-out, and the view still follows.
+    EXPECT_EQ(heard, (std::vector<std::string>{"2FadeInBegin", "2FadeInDone"}));
+    EXPECT_TRUE(f.stage->camFollowCam->enabled());
+
+    engine::SceneObject* piece = f->world().Find("SubStage_StarPath/StarPaths/Segment_0/Path1/Slot_1/P2_2");
+    ASSERT_NE(piece, nullptr);
+    piece->transform().setLocalPosition(f.stage->puzzleData.positions[1]);
+    InputController::Instance->currentObjectSelected = piece->GetComponent<InteractableController>();
+    f.stage->CheckDragIC();
+    InputController::Instance->currentObjectSelected = {};
+    ASSERT_TRUE(f.stepUntil([&] { return t2->isPlaying(); }, 30));
+    ASSERT_TRUE(f.stepUntil([&] { return !t2->isPlaying(); }, 30 * 10));
+    // The second fades out from half-way, and the end of its fade-out stops the view following.
+    EXPECT_EQ(heard, (std::vector<std::string>{"2FadeInBegin", "2FadeInDone", "2FadeInBegin", "2FadeInDone",
+                                               "2FadeOutBegin", "2FadeOutDone"}));
+    EXPECT_FALSE(f.stage->camFollowCam->enabled());
+    EXPECT_FALSE(f.stage->camFadeEffect->enabled());
 }
 
 } // namespace
