@@ -11,6 +11,7 @@
 #include "input/OC_GroupElement.h"
 #include "platform/animation/CinematicDirector.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Transform.h"
 #include "presentation/CameraFadeEffect_Cinematic.h"
 #include "stages/SC_Prologue.h"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -222,8 +224,9 @@ TEST(PrologueStage, ATouchOnTheManPastHisLastCinematicChangesNothing) {
 
 // The shipped prologue at 1280 x 720, from its opening.
 struct PrologueScene : velun::test::EngineFixture {
-    explicit PrologueScene(SC_Prologue::WhereStartLevel where = SC_Prologue::WhereStartLevel::ManBegining)
-        : velun::test::EngineFixture(std::string(VELUN_TEST_DATA) + "/../assets") {
+    explicit PrologueScene(SC_Prologue::WhereStartLevel where = SC_Prologue::WhereStartLevel::ManBegining,
+                           engine::EngineOptions options = {})
+        : velun::test::EngineFixture(std::string(VELUN_TEST_DATA) + "/../assets", std::move(options)) {
         EXPECT_TRUE(engine->scenes().LoadSceneNow("0_Prologue"));
         if (auto* s = dynamic_cast<SC_Prologue*>(StageBaseController::Instance.get()))
             s->whereToStartLevel = where;
@@ -309,6 +312,20 @@ TEST(PrologueStage, TheDiskSubStageHearsTheTransitionFadeButNotTheNightsFade) {
     EXPECT_TRUE(sound->lerpPool.empty()) << "no ramp of \"Blanco\" from the night's fade";
     EventManager::TriggerEvent("2FadeOutDone");
     EXPECT_EQ(sound->lerpPool.size(), 1u) << "the transition fade brings the music back";
+}
+
+TEST(PrologueStage, TheWhiteCameraFramesItsPictureLikeTheScreenOnATallPhone) {
+    engine::EngineOptions tall;
+    tall.width = 720;
+    tall.height = 1560;
+    tall.dpi = 320;
+    PrologueScene f(SC_Prologue::WhereStartLevel::ManBegining, tall);
+    f.step(3);
+    const engine::Camera* screen = engine::Camera::main(*f);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(f.stage->cam_whiteWorld.get(), nullptr);
+    EXPECT_GT(screen->orthographicSize, 5.2f) << "the night is framed wider than its landscape size";
+    EXPECT_FLOAT_EQ(f.stage->cam_whiteWorld->orthographicSize, screen->orthographicSize);
 }
 
 TEST(PrologueStage, ATransitionFadesUnderFadeTwoAndTheViewFollowsUntilItsFadeOutEnds) {
