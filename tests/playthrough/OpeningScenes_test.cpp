@@ -35,9 +35,10 @@ TEST(TitleScene, TheBotClearsTheSkyAndTheMountainLeadsIntoTheCandles) {
         auto r = velun::test::runVelun(std::string("--headless --autoplay --lang ") + lang +
                                        " --scene 1_TittleVelun --prefs '" + prefs.string() + "'");
         // The story goes on through the candles and the wheel to the constellation, and stops before the eye.
-        EXPECT_EQ(sceneLines(r.out),
-                  (std::vector<std::string>{"scene: 1_TittleVelun", "scene: 2_Candles", "scene: 3_LighthouseWheel",
-                                            "scene: 4_LighthouseShines", "scene missing: 5_Eye"}))
+        EXPECT_EQ(
+            sceneLines(r.out),
+            (std::vector<std::string>{"scene: 1_TittleVelun", "scene: 2_Candles", "scene: 3_LighthouseWheel",
+                                      "scene: 4_LighthouseShines", "scene missing: 5_Eye"}))
             << r.out << r.err;
         EXPECT_NE(r.err.find("playthrough: the sky is clear"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
@@ -58,6 +59,16 @@ TEST(PrologueScene, TheBotPlaysTheNightTheDisksAndTheStarPathsIntoTheTitle) {
                                         "scene missing: 5_Eye"}))
         << r.out << r.err;
     EXPECT_NE(r.err.find("playthrough: the nine pieces are laid"), std::string::npos) << r.err;
+    // The ninth piece unlocks achievement 2 ("achievement_schema"), once.
+    size_t unlocks = 0;
+    for (size_t at = r.err.find("achievement unlocked: achievement_schema"); at != std::string::npos;
+         at = r.err.find("achievement unlocked: achievement_schema", at + 1))
+        ++unlocks;
+    EXPECT_EQ(unlocks, 1u) << r.err;
+    nlohmann::json p = storedPrefs(prefs);
+    ASSERT_TRUE(p.is_object());
+    EXPECT_EQ(p.value("prologueWasCompleted", -1), 1);
+    EXPECT_GE(p.value("level", -1), 2);
     EXPECT_EQ(r.err.find("SC_Prologue:"), std::string::npos) << "no stage warning: " << r.err;
 }
 

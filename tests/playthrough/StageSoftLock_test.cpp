@@ -18,7 +18,7 @@ const std::string kAssets = std::string(VELUN_TEST_DATA) + "/../assets";
 
 TEST(StageSoftLock, AfterRandomPlayTheStageAnswersAgainOrHasMovedOn) {
     for (const char* scene :
-         {"2_Candles", "3_LighthouseWheel", "9_FloatingCastle", "99_DanceDanceRevolution"})
+         {"0_Prologue", "2_Candles", "3_LighthouseWheel", "9_FloatingCastle", "99_DanceDanceRevolution"})
         for (int seed : {1, 2, 3}) {
             SCOPED_TRACE(std::string(scene) + " seed " + std::to_string(seed));
             velun::test::EngineFixture f(kAssets);
