@@ -6,6 +6,7 @@ extra scripts under tests/playthrough/eye/). Run from the root; edit this tool a
 Layout: the star-says and remember worlds share the night at x 0; the eye world is at x 100, seen through the
 level camera while the "gotoeye" fade mixes it in."""
 import json
+import math
 import os
 
 A = "assets/"
@@ -164,7 +165,7 @@ body_light = controller("BodyLight", "A light placed on the eye where it is touc
     state("Shine", 1.4, [curve("scale", [k(0, 0.3), k(0.4, 1.2), k(1.4, 0.6)], interp="smooth"),
                          curve("SpriteRenderer.color.a", [k(0, 0.9), k(1.4, 0)])],
           events=[ev(1.4, "DoAction", comp="ObjectController")])], [])
-wolf = controller("Wolf", "A wolf prowling at the river; touched, it leaps at the little men and the river takes it.",
+wolf = controller("Wolf", "A wolf prowling on the eye's lid; touched, it leaps at the little men and the lid throws it off.",
                   [P_INTERACT], "Prowl", [
                       state("Prowl", 3.0, [curve("position.x", [k(0, 0), k(1.5, 0.6), k(3, 0)], path="Body", interp="smooth")],
                             loop=True),
@@ -173,7 +174,7 @@ wolf = controller("Wolf", "A wolf prowling at the river; touched, it leaps at th
                       state("Gone", 0.1, [])],
                   [{"from": "Prowl", "to": "Lunge", "conditions": [{"parameter": "Interact", "mode": "If"}]},
                    {"from": "Lunge", "to": "Gone", "exitTime": 1}])
-victim = controller("WolfVictim", "The wolf's body: alive, then sinking into the river.", [], "Alive", [
+victim = controller("WolfVictim", "The wolf's body: alive, then falling away into the dark.", [], "Alive", [
     state("Alive", 0.1, []),
     state("Dead1", 1.5, [curve("position.y", [k(0, 0), k(1.5, -0.8)]), curve("SpriteRenderer.color.a", [k(0, 1), k(1.5, 0)])]),
     state("Dead2", 1.5, [curve("position.y", [k(0, 0), k(1.5, -0.8)]), curve("SpriteRenderer.color.a", [k(0, 1), k(1.5, 0)])])],
@@ -202,9 +203,9 @@ MEN = [
     ("Littleman1", [-5.2, -1.6], [-3.6, -1.6], "#E8D8B8", "Tree", False, False),
     ("Littleman2", [-1.6, -2.6], [-0.6, -2.6], "#E0C8A8", "Fire", True, False),
     ("Littleman3", [1.4, -2.2], [2.6, -1.6], "#D8D0C0", "Lantern", False, False),
-    ("Littleman4", [-3.4, 0.6], [-1.0, 2.1], "#F0E0C8", "Stone4", False, True),
-    ("Littleman5", [3.6, 0.6], [1.0, 2.1], "#F0E0C8", "Stone5", False, True),
-    ("Littleman6", [4.8, -2.4], [4.0, -1.2], "#E0D0B0", "Sprout", True, False),
+    ("Littleman4", [-4.2, 0.5], [-2.4, 1.55], "#F0E0C8", "Stone4", False, True),
+    ("Littleman5", [4.2, 0.5], [2.4, 1.55], "#F0E0C8", "Stone5", False, True),
+    ("Littleman6", [4.8, -2.4], [4.4, -1.7], "#E0D0B0", "Sprout", True, False),
 ]
 
 
@@ -223,7 +224,8 @@ def man_controller(name, home, work, asleep, reaches):
         state("Refuse", 0.6, [curve("rotation", [k(0, 0), k(0.15, 12), k(0.3, -12), k(0.45, 8), k(0.6, 0)], path="Body")]),
         state("Return", 0.5, []),
         state("Pray", 1.2, [curve("rotation", [k(0, 0), k(1.2, 25)], path="Body", interp="smooth")]),
-        state("Celebrate", 0.7, [curve("position.y", [k(0, 0), k(0.35, 0.35), k(0.7, 0)], path="Body", interp="smooth")],
+        state("Celebrate", 0.7, [curve("position.y", [k(0, 0), k(0.35, 0.35), k(0.7, 0)], path="Body", interp="smooth"),
+                                 curve("rotation", [k(0, 0)], path="Body")],
               loop=True),
     ]
     if asleep:
@@ -278,7 +280,7 @@ t_sun = timeline("SunAppear", "The two little men pray; the rain stops and the s
     curves_track("/SubStage_Eye/Sun", [on(0.2), curve("position", [k(0.2, [EYE_X + 5.6, -3.4]), k(3.6, [EYE_X + 5.6, 2.6])],
                                                       interp="smooth"),
                                        curve("SpriteRenderer.color.a", [k(0.2, 0), k(2.0, 1)])]),
-    curves_track("/SubStage_Eye/Sky", [curve("SpriteRenderer.color", [k(0, [0.1, 0.12, 0.25, 1]), k(4, [0.45, 0.55, 0.75, 1])])]),
+    curves_track("/SubStage_Eye/Sky", [curve("SpriteRenderer.color.a", [k(0, 0), k(4, 0.3)], interp="smooth")]),
 ])
 t_trueend = timeline("TrueEnd", "The closing: the night closes over the lying man.", 3.0, [
     curves_track(CURTAIN, [curve("SpriteRenderer.color", [k(0, [0, 0, 0, 0]), k(3, [0, 0, 0, 1])], interp="smooth")]),
@@ -326,10 +328,17 @@ def person(name, color, scale=1.0, extra=()):
 # ---- scene ---------------------------------------------------------------------------------------------------
 
 X = EYE_X
+ALMOND = [[6.3 * math.cos(math.pi * i / 16), (3.5 if i <= 16 else 3.2) * math.sin(math.pi * i / 16)] for i in range(32)]
+ALMOND = [[round(x, 3), round(y * (1 - 0.25 * (x / 6.3) ** 2), 3)] for x, y in ALMOND]
+LASHES = []
+for i in range(3, 14, 2):
+    a = math.pi * i / 16
+    x, y = 6.3 * math.cos(a), 3.5 * math.sin(a) * (1 - 0.25 * (math.cos(a)) ** 2)
+    LASHES += [[round(x, 3), round(y, 3)], [round(x * 1.06, 3), round(y + 0.45, 3)], [round(x, 3), round(y, 3)]]
 men = []
 for (name, home, work, color, taskname, asleep, reaches) in MEN:
     extra = [obj("Zzz", [0.35, 0.5], [sr("Circle", size=[0.16, 0.16], color=[0.8, 0.85, 1, 0.9], sortingOrder=33)])] if asleep else []
-    comps = [{"type": "BoxCollider2D", "size": [1.0, 1.3], "offset": [0, 0.15]},
+    comps = [{"type": "BoxCollider2D", "size": [1.8, 1.9], "offset": [0, 0.2]},
              {"type": "Animator", "controller": man_controller(name, [X + home[0], home[1]], [X + work[0], work[1]], asleep, reaches)},
              {"type": "IC_Click_Tasker", "tasks": ["../Tasks/" + taskname], "sfx_negate": "event:/SFX/UI/Negate",
               "canMove": not asleep, "canDoTask": True},
@@ -340,9 +349,11 @@ for (name, home, work, color, taskname, asleep, reaches) in MEN:
 
 # what each man's work changes; a task that wakes another man names him first among its external objects
 TASKS = {
-    "Tree": ([-3.0, -1.2], "Littleman2",
-             [obj("Before", comps=[sr("Polygon", path=[[-0.5, -0.6], [0.5, -0.6], [0, 1.6]], color="#2E5A3A", sortingOrder=20)]),
-              obj("Done", [0.9, -0.55], [sr("RoundedRectangle", size=[2.2, 0.22], radius=0.08, color="#6B4A2E", sortingOrder=21)],
+    "Tree": ([-3.0, -1.9], "Littleman2",
+             [obj("Before", comps=[sr("Rectangle", size=[0.18, 0.7], color="#6B4A2E", sortingOrder=20)], children=[
+                 obj("Crown", [0, 0.85], [sr("Polygon", path=[[-0.55, -0.5], [0.55, -0.5], [0, 0.9]], color="#4C8A50",
+                                             sortingOrder=21)])]),
+              obj("Done", [0, 1.0], [sr("RoundedRectangle", size=[0.26, 1.5], radius=0.08, color="#8A5E36", sortingOrder=21)],
                   active=False)]),
     "Fire": ([0.1, -2.5], "Littleman6",
              [obj("Before", comps=[sr("Rectangle", size=[0.6, 0.12], color="#5A3C22", sortingOrder=20)]),
@@ -354,13 +365,13 @@ TASKS = {
                  obj("Done", comps=[sr("RoundedRectangle", size=[0.3, 0.4], radius=0.08, color="#FFE08A", sortingOrder=21)],
                      children=[obj("Glow", comps=[{"type": "Glow", "size": 2.0, "color": [1, 0.85, 0.4, 0.08], "sortingOrder": 19}])],
                      active=False)]),
-    "Stone4": ([-1.0, 1.6], None,
+    "Stone4": ([-2.4, 1.45], None,
                [obj("Before", comps=[sr("Circle", size=[0.7, 0.3], color="#4A4A5A", sortingOrder=20)]),
                 obj("Done", comps=[sr("Circle", size=[0.7, 0.3], color="#E8E0FF", sortingOrder=21)], active=False)]),
-    "Stone5": ([1.0, 1.6], None,
+    "Stone5": ([2.4, 1.45], None,
                [obj("Before", comps=[sr("Circle", size=[0.7, 0.3], color="#4A4A5A", sortingOrder=20)]),
                 obj("Done", comps=[sr("Circle", size=[0.7, 0.3], color="#E8E0FF", sortingOrder=21)], active=False)]),
-    "Sprout": ([4.3, -1.0], None,
+    "Sprout": ([3.8, -1.4], None,
                [obj("Before", comps=[sr("Circle", size=[0.4, 0.18], color="#4A3A2A", sortingOrder=20)]),
                 obj("Done", [0, 0.3], [sr("Polygon", path=[[-0.1, -0.3], [0.1, -0.3], [0.3, 0.3], [0, 0.1], [-0.3, 0.3]],
                                           color="#7CC46A", sortingOrder=21)], active=False)]),
@@ -378,10 +389,11 @@ for t in tasks:
 
 
 def wolf_obj(n, pos):
-    return obj("Wolf%d" % n, [X + pos[0], pos[1]], [
-        {"type": "CircleCollider2D", "radius": 0.7},
+    # the second wolf faces the other way, so both leap towards the middle of the eye
+    return obj("Wolf%d" % n, [X + pos[0], pos[1]], scale=[1, 1] if n == 1 else [-1, 1], comps=[
+        {"type": "CircleCollider2D", "radius": 0.95},
         {"type": "InteractableController"}, {"type": "ObjectController"},
-        {"type": "Animator", "controller": wolf}], [
+        {"type": "Animator", "controller": wolf}], children=[
         obj("Body", comps=[sr("Polygon", path=[[-0.6, -0.2], [0.5, -0.2], [0.7, 0.2], [0.45, 0.45], [0.3, 0.2], [-0.5, 0.25]],
                               color="#1C1C28", sortingOrder=30), {"type": "Animator", "controller": victim}], children=[
             obj("Eye", [0.45, 0.25], [sr("Circle", size=[0.08, 0.08], color="#FFD040", sortingOrder=31)])])])
@@ -449,7 +461,7 @@ vc = lambda name, pos, prio, fit, pfit=None, poff=None, size=5: obj(name, pos, [
     **({"portraitFitSize": pfit, "portraitOffset": poff} if pfit else {}))])
 
 NIGHT_FIT, NIGHT_PFIT = [9.4, 8.6], [8.2, 10.4]
-EYE_FIT, EYE_PFIT = [12.4, 8.2], [11.0, 11.6]
+EYE_FIT, EYE_PFIT = [13.4, 9.0], [13.4, 9.0]
 scene = {"scene": "5_Eye", "objects": [
     obj("Stage", comps=[stage, {"type": "CinematicManager"}, {"type": "ShaderTextureManager"},
                         {"type": "Music_Settings", "musicParameterSettings": [
@@ -490,23 +502,30 @@ scene = {"scene": "5_Eye", "objects": [
                 active=False)]),
         obj("Text", [0, 1.6], [{"type": "TextMesh", "fontSize": 40, "characterSize": 0.009, "color": "#F2EEFF"},
                                {"type": "BoxCollider2D", "size": [5.6, 1.6]},
-                               {"type": "TextController", "id_text": "txt_remember", "isEventKey_Begin": True}])]),
+                               {"type": "TextController", "id_text": "txt_remember", "isEventKey_Begin": True,
+                                "vel_dis": 0.05, "sfx_clicked": "event:/SFX/UI/TextClicked"}])]),
     obj("SubStage_Eye", active=False, children=[
-        obj("Sky", [X, 1], [sr("Rectangle", size=[40, 20], color=[0.1, 0.12, 0.25, 1], sortingOrder=-100)]),
-        obj("EyeBody", [X, -0.4, 1], [sr("Circle", size=[13.0, 7.4], color="#2A3A2E", sortingOrder=-50),
-                                   {"type": "BoxCollider2D", "size": [12, 6]},
-                                   {"type": "IC_BodyLights", "bodyLight": "Templates/Eye/BodyLight"}], [
-            obj("Lid", [0, 0], [sr("Circle", size=[13.4, 7.8], outlineColor="#C8B890", outlineWidth=0.12,
-                                   color=[0, 0, 0, 0], sortingOrder=-49)])]),
-        obj("Pupil", [X, 0.3, 0.5], [sr("Circle", size=[2.4, 2.4], color="#0E1420", sortingOrder=-45),
-                                {"type": "CircleCollider2D", "radius": 0.9}], tag="dragObject", layer="InteractCollider"),
-        obj("River", [X, -0.9], [sr("Rectangle", size=[12, 0.5], color=[0.2, 0.35, 0.6, 1], sortingOrder=-40),
+        obj("Night", [X, 1], [{"type": "SkyGradient", "size": [44, 40], "colors": ["#1C2A50", "#060A1C"], "sortingOrder": -100}],
+            [obj("Stars", [0, 1.5], [{"type": "StarField", "seed": 505, "count": 60, "area": [24, 9], "sizeRange": [0.04, 0.12],
+                                      "alphaRange": [0.25, 0.7], "twinkle": 0.3, "sortingOrder": -98}])]),
+        obj("Sky", [X, 1], [sr("Rectangle", size=[44, 40], color=[1, 0.62, 0.55, 0], sortingOrder=-96)]),
+        obj("EyeBody", [X, -0.4, 1], [sr("Polygon", path=ALMOND, gradient=True, gradientFrom="#3C6B4A", gradientTo="#1F3A2C",
+                                         gradientAngle=90, color="#FFFFFF", sortingOrder=-50),
+                                      {"type": "PolygonCollider2D", "points": ALMOND},
+                                      {"type": "IC_BodyLights", "bodyLight": "Templates/Eye/BodyLight"}], [
+            obj("Lid", comps=[sr("Line", path=ALMOND, closed=True, lineWidth=0.14, color="#D8C89A", sortingOrder=-48)]),
+            obj("Lashes", comps=[sr("Line", path=LASHES, lineWidth=0.08, color="#D8C89A", sortingOrder=-48)])]),
+        obj("Iris", [X, 0.3, 0.8], [sr("Circle", size=[3.6, 3.6], color="#2E6A78", outlineColor="#9AD0D8", outlineWidth=0.06,
+                                       sortingOrder=-47)]),
+        obj("Pupil", [X, 0.3, 0.5], [sr("Circle", size=[2.0, 2.0], color="#0A0E18", sortingOrder=-45),
+                                     {"type": "CircleCollider2D", "radius": 0.9}], tag="dragObject", layer="InteractCollider"),
+        obj("River", [X, -0.9], [sr("RoundedRectangle", size=[10.6, 0.5], radius=0.22, color=[0.2, 0.35, 0.6, 1], sortingOrder=-40),
                                  {"type": "Animator", "controller": water}], [
             obj("Rain", comps=[sr("Line", path=[[-5, 0], [-4.9, 0.4]], lineWidth=0.03, color=[0.7, 0.8, 1, 0.5],
                                   sortingOrder=50)])]),
         obj("Littlemen", children=men),
         obj("Tasks", children=tasks),
-        obj("Wolves", children=[wolf_obj(1, [-5.4, 0.2]), wolf_obj(2, [5.0, 1.4])]),
+        obj("Wolves", children=[wolf_obj(1, [-3.9, 3.55]), wolf_obj(2, [3.3, 3.75])]),
         obj("LittleRonsoco", [X - 2.4, -3.0], [sr("RoundedRectangle", size=[0.6, 0.3], radius=0.12, color="#A07850",
                                                  sortingOrder=30), {"type": "Animator", "controller": little_ronsoco}]),
         obj("SunHome", [X + 5.6, 2.6]),
@@ -520,12 +539,14 @@ scene = {"scene": "5_Eye", "objects": [
             active=False),
         obj("SunBackground", [X, 0.3], [{"type": "Glow", "size": 9, "color": [1, 0.9, 0.55, 0.06], "sortingOrder": -46}],
             active=False),
-        obj("Flower", [X, 0.9], [{"type": "EyeFlowerFMODSoundEmiter", "flowerSOund": "event:/SFX/Eye/FlowerGrow"}], [
-            obj("Stem", [0, -0.5], [sr("Rectangle", size=[0.1, 1.0], color="#5AA050", sortingOrder=62)]),
-            obj("Bloom", [0, 0.1], [sr("Star", points=7, size=[0.9, 0.9], radius=0.25, color="#F4A0C8", sortingOrder=63)])],
+        obj("Flower", [X, 1.7], [{"type": "EyeFlowerFMODSoundEmiter", "flowerSOund": "event:/SFX/Eye/FlowerGrow"}], [
+            obj("Stem", [0, -0.45], [sr("Rectangle", size=[0.12, 1.1], color="#5AA050", sortingOrder=62)]),
+            obj("Leaf", [0.22, -0.5], [sr("Ellipse", size=[0.45, 0.2], color="#6CB85E", sortingOrder=62)]),
+            obj("Bloom", [0, 0.15], [sr("Star", points=7, size=[1.0, 1.0], radius=0.28, color="#F4A0C8", sortingOrder=63)],
+                children=[obj("Heart", comps=[sr("Circle", size=[0.3, 0.3], color="#FFE08A", sortingOrder=64)])])],
             active=False)]),
     obj("SubStage_Principal", children=[
-        obj("ManLying", [0, -2.6], [{"type": "BoxCollider2D", "size": [2.6, 1.0]},
+        obj("ManLying", [0, -2.6], [{"type": "BoxCollider2D", "size": [2.8, 1.5], "offset": [0, 0.1]},
                                     {"type": "InteractableController", "isEventKey_Begin": True},
                                     {"type": "Animator", "controller": man_lying}], [
             obj("Body", comps=[sr("RoundedRectangle", size=[1.8, 0.34], radius=0.15, color="#D8D4E8", sortingOrder=20)]),
