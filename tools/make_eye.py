@@ -148,7 +148,7 @@ ronsoco = controller("Ronsoco", "The animal of the memory: on four paws, standin
                          state("HandsTheObjectIdle", 1.2, [curve("rotation", [k(0, 0), k(1.2, 30)], path="Body", interp="smooth"),
                                                            curve("active", [k(0, True)], path="Plant")]),
                          state("Ronsoco-GivePot", 2.0, [curve("rotation", [k(0, 30), k(1, 20)], path="Body"),
-                                                        curve("position.x", [k(0, 0), k(2, -0.8)], interp="smooth"),
+                                                        curve("position.x", [k(0, 2.4), k(2, 1.5)], interp="smooth"),
                                                         curve("active", [k(0, True)], path="Plant")])], [])
 water = controller("Water", "The river of the eye: rain falls on it until the sun comes.", [], "IdleRain", [
     state("IdleRain", 0.8, [curve("position.y", [k(0, 3), k(0.8, -0.6)], path="Rain"),
@@ -176,8 +176,10 @@ wolf = controller("Wolf", "A wolf prowling on the eye's lid; touched, it leaps a
                    {"from": "Lunge", "to": "Gone", "exitTime": 1}])
 victim = controller("WolfVictim", "The wolf's body: alive, then falling away into the dark.", [], "Alive", [
     state("Alive", 0.1, []),
-    state("Dead1", 1.5, [curve("position.y", [k(0, 0), k(1.5, -0.8)]), curve("SpriteRenderer.color.a", [k(0, 1), k(1.5, 0)])]),
-    state("Dead2", 1.5, [curve("position.y", [k(0, 0), k(1.5, -0.8)]), curve("SpriteRenderer.color.a", [k(0, 1), k(1.5, 0)])])],
+    state("Dead1", 1.5, [curve("position.y", [k(0, 0), k(1.5, -0.8)]), curve("SpriteRenderer.color.a", [k(0, 1), k(1.5, 0)]),
+                         curve("SpriteRenderer.color.a", [k(0, 1), k(1.5, 0)], path="Eye")]),
+    state("Dead2", 1.5, [curve("position.y", [k(0, 0), k(1.5, -0.8)]), curve("SpriteRenderer.color.a", [k(0, 1), k(1.5, 0)]),
+                         curve("SpriteRenderer.color.a", [k(0, 1), k(1.5, 0)], path="Eye")])],
     [])
 
 
@@ -489,11 +491,11 @@ scene = {"scene": "5_Eye", "objects": [
                                "depth": 3, "colors": ["#141A34", "#0A0E20"], "sortingOrder": -60}]),
     obj("SubStage_StarSays", children=[obj("Stars", children=[star(i) for i in range(5)])]),
     obj("SubStage_Remember", active=False, children=[
-        obj("Hill", [1.8, -2.6], [sr("Circle", size=[3.4, 1.6], color="#241E3A", sortingOrder=15)]),
+        obj("Hill", [2.6, -2.75], [sr("Ellipse", size=[2.6, 1.2], color="#241E3A", sortingOrder=28)]),
         obj("LittleMan", [-1.6, -2.1], [{"type": "Animator", "controller": little_man}], person("LittleMan", "#F2F0EA") + [
             obj("Pot", [0.3, 0.1], [sr("RoundedRectangle", size=[0.3, 0.3], radius=0.06, color="#B86A40", sortingOrder=33)],
                 active=False)]),
-        obj("Ronsoco", [1.8, -2.1], [{"type": "CircleCollider2D", "radius": 0.8}, {"type": "InteractableController",
+        obj("Ronsoco", [2.4, -2.1], [{"type": "CircleCollider2D", "radius": 0.8}, {"type": "InteractableController",
                                                                                    "isEventKey_Begin": True},
                                      {"type": "Animator", "controller": ronsoco}], [
             obj("Body", comps=[sr("RoundedRectangle", size=[1.1, 0.55], radius=0.25, color="#A07850", sortingOrder=25)],
@@ -551,7 +553,7 @@ scene = {"scene": "5_Eye", "objects": [
                                     {"type": "Animator", "controller": man_lying}], [
             obj("Body", comps=[sr("RoundedRectangle", size=[1.8, 0.34], radius=0.15, color="#D8D4E8", sortingOrder=20)]),
             obj("Head", [1.05, 0.05], [sr("Circle", size=[0.38, 0.38], color="#D8D4E8", sortingOrder=21)])]),
-        obj("LittleMan2", [-1.2, -2.1], [{"type": "Animator", "controller": little_man}],
+        obj("LittleMan2", [0.7, -2.0], [{"type": "Animator", "controller": little_man}],
             person("LittleMan2", "#F2F0EA") + [obj("Pot", [0.3, 0.1], [sr("RoundedRectangle", size=[0.3, 0.3], radius=0.06,
                                                                          color="#B86A40", sortingOrder=33)], active=False)],
             active=False)]),
