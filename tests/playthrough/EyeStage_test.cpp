@@ -362,4 +362,19 @@ TEST(EyeStage, TheBotAndItsTwoDetoursPlayTheStageIntoTheInfiniteLighthouse) {
     }
 }
 
+TEST(EyeStage, TheClosingRampRunsEvenWhenItIsLongerThanTheClosingCinematic) {
+    Eye f;
+    f.load();
+    f.stage->PlayTransitionToInfiniteLighthouse();
+    const engine::EventHandle music = FMODSoundManager::Instance->FindEvent(f.stage->pnextLevelMusicName);
+    ASSERT_TRUE(music.valid());
+    // The closing lasts 3 s; a 10 s ramp would otherwise wait a negative time, which never ends.
+    f.stage->nextLevelMusicNameTransitionTime = 10;
+    f.stage->Activate_End();
+    f.step(60);
+    const float level = f->audio().getParameter(music, "Faro infinito");
+    EXPECT_LT(level, 90);
+    EXPECT_GT(level, 70);
+}
+
 } // namespace
