@@ -1,14 +1,24 @@
 #!/usr/bin/env python3
 """Writes the eye stage: its scene (assets/scenes/5_Eye.json), timelines (Timelines/Eye), animator controllers
 (Animations/Eye), its templates (Templates/Eye) and its playthroughs (tests/playthrough/5_Eye.json and the two
-extra scripts under tests/playthrough/eye/). Run from the root; edit this tool and rerun it rather than the files.
+extra scripts under tests/playthrough/eye/). Edit this tool and rerun it rather than the files:
+
+    python3 tools/make_eye.py            # into the source tree
+    python3 tools/make_eye.py --out DIR  # into DIR (the same layout), e.g. to compare with the shipped files
 
 Layout: the star-says and remember worlds share the night at x 0; the eye world is at x 100, seen through the
 level camera while the "gotoeye" fade mixes it in."""
 import json
 import math
 import os
+import sys
 
+# Where the files go: the source tree, or the folder given with --out.
+OUT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+if len(sys.argv) == 3 and sys.argv[1] == "--out":
+    OUT = os.path.abspath(sys.argv[2])
+elif len(sys.argv) != 1:
+    raise SystemExit("usage: make_eye.py [--out DIR]")
 A = "assets/"
 EYE_X = 100
 PATTERN = [3, 1, 4, 2, 5]
@@ -16,6 +26,7 @@ STARS = [[-3.6, 1.6], [-1.8, 2.8], [0, 3.3], [1.8, 2.8], [3.6, 1.6]]
 
 
 def write(path, comment, obj):
+    path = os.path.join(OUT, path)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         f.write("// " + comment + "\n" + json.dumps(obj, indent=1, ensure_ascii=False) + "\n")
