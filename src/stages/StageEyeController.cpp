@@ -155,8 +155,8 @@ void StageEyeController::Init_Events_StarSays() {
 
 void StageEyeController::StarSaysMechanic_init(float time) {
     // One showing at a time: a new one replaces the one still running.
-    StopAllCoroutines();
-    StartCoroutine(ShowPatterns(time));
+    if (showing.valid()) StopCoroutine(showing);
+    showing = StartCoroutine(ShowPatterns(time));
 }
 
 engine::Routine StageEyeController::ShowPatterns(float time) {
@@ -251,7 +251,7 @@ void StageEyeController::Delete_SubStage_StarSays() {
 
 void StageEyeController::Init_SubStage_Remember() {
     remembering = true;
-    StopAllCoroutines(); // no showing may give the stars back their input
+    if (showing.valid()) StopCoroutine(showing); // no showing may give the stars back their input
     Init_Events_Remember();
     Invoke("PlayManTransformMusic", manTransformMusicDelay);
     if (engine::Collider2D* c = coll_manlying.get()) c->setEnabled(false);

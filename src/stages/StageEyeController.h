@@ -138,6 +138,7 @@ public:
 
 private:
     IC_Click_Tasker::TaskStarted::Subscription taskStarted;
+    engine::Routine showing;
     bool prayed = false;
     bool remembering = false;
     bool endActivated = false;
