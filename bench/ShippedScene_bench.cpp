@@ -29,6 +29,7 @@ void BM_ShippedScene(benchmark::State& state, const char* scene) {
     velun::bench::MeasureSteadyFrames(state, eng, 0);
 }
 BENCHMARK_CAPTURE(BM_ShippedScene, 4_LighthouseShines, "4_LighthouseShines")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ShippedScene, 5_Eye, "5_Eye")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ShippedScene, 6_NonInfinityLighthouse, "6_NonInfinityLighthouse")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ShippedScene, RotationPuzzle1_1, "RotationPuzzle1.1")->Unit(benchmark::kMicrosecond);

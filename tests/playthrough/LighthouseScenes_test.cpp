@@ -113,20 +113,28 @@ TEST(LighthouseScenes, TheConstellationStagePlaysThroughIntoTheEye) {
     auto r = velun::test::runVelun("--headless --autoplay --scene 4_LighthouseShines --prefs '" +
                                    prefs.string() + "'");
     EXPECT_EQ(sceneLines(r.out),
-              (std::vector<std::string>{"scene: 4_LighthouseShines", "scene missing: 5_Eye"}))
+              (std::vector<std::string>{"scene: 4_LighthouseShines", "scene: 5_Eye",
+                                        "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle1.1",
+                                        "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle2.1",
+                                        "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1",
+                                        "scene missing: 8_LighthouseBreaking"}))
         << r.out << r.err;
-    EXPECT_EQ(storedLevel(prefs), 5);
+    EXPECT_EQ(storedLevel(prefs), 7);
 }
 
 TEST(LighthouseScenes, TheCandlesLeadThroughTheWheelAndTheConstellationIntoTheEye) {
     auto prefs = velun::test::tempDir("candles-2") / "prefs.json";
     auto r =
         velun::test::runVelun("--headless --autoplay --scene 2_Candles --prefs '" + prefs.string() + "'");
-    EXPECT_EQ(sceneLines(r.out),
-              (std::vector<std::string>{"scene: 2_Candles", "scene: 3_LighthouseWheel",
-                                        "scene: 4_LighthouseShines", "scene missing: 5_Eye"}))
+    EXPECT_EQ(
+        sceneLines(r.out),
+        (std::vector<std::string>{"scene: 2_Candles", "scene: 3_LighthouseWheel", "scene: 4_LighthouseShines",
+                                  "scene: 5_Eye", "scene: 6_NonInfinityLighthouse",
+                                  "scene: RotationPuzzle1.1", "scene: 6_NonInfinityLighthouse",
+                                  "scene: RotationPuzzle2.1", "scene: 6_NonInfinityLighthouse",
+                                  "scene: RotationPuzzle3.1", "scene missing: 8_LighthouseBreaking"}))
         << r.out << r.err;
-    EXPECT_EQ(storedLevel(prefs), 5);
+    EXPECT_EQ(storedLevel(prefs), 7);
 }
 
 TEST(LighthouseScenes, TheWheelStagePlaysThroughTheConstellationIntoTheEye) {
@@ -135,9 +143,12 @@ TEST(LighthouseScenes, TheWheelStagePlaysThroughTheConstellationIntoTheEye) {
                                    prefs.string() + "'");
     EXPECT_EQ(sceneLines(r.out),
               (std::vector<std::string>{"scene: 3_LighthouseWheel", "scene: 4_LighthouseShines",
-                                        "scene missing: 5_Eye"}))
+                                        "scene: 5_Eye", "scene: 6_NonInfinityLighthouse",
+                                        "scene: RotationPuzzle1.1", "scene: 6_NonInfinityLighthouse",
+                                        "scene: RotationPuzzle2.1", "scene: 6_NonInfinityLighthouse",
+                                        "scene: RotationPuzzle3.1", "scene missing: 8_LighthouseBreaking"}))
         << r.out << r.err;
-    EXPECT_EQ(storedLevel(prefs), 5);
+    EXPECT_EQ(storedLevel(prefs), 7);
 }
 
 TEST(LighthouseScenes, TheWindowsLeadThroughTheThreePuzzlesToTheBreakingLighthouse) {

@@ -34,17 +34,21 @@ TEST(TitleScene, TheBotClearsTheSkyAndTheMountainLeadsIntoTheCandles) {
         auto prefs = velun::test::tempDir(std::string("title-") + lang) / "prefs.json";
         auto r = velun::test::runVelun(std::string("--headless --autoplay --lang ") + lang +
                                        " --scene 1_TittleVelun --prefs '" + prefs.string() + "'");
-        // The story goes on through the candles and the wheel to the constellation, and stops before the eye.
-        EXPECT_EQ(
-            sceneLines(r.out),
-            (std::vector<std::string>{"scene: 1_TittleVelun", "scene: 2_Candles", "scene: 3_LighthouseWheel",
-                                      "scene: 4_LighthouseShines", "scene missing: 5_Eye"}))
+        // The story goes on through the candles, the wheel, the constellation, the eye and the tower's
+        // windows.
+        EXPECT_EQ(sceneLines(r.out),
+                  (std::vector<std::string>{
+                      "scene: 1_TittleVelun", "scene: 2_Candles", "scene: 3_LighthouseWheel",
+                      "scene: 4_LighthouseShines", "scene: 5_Eye", "scene: 6_NonInfinityLighthouse",
+                      "scene: RotationPuzzle1.1", "scene: 6_NonInfinityLighthouse",
+                      "scene: RotationPuzzle2.1", "scene: 6_NonInfinityLighthouse",
+                      "scene: RotationPuzzle3.1", "scene missing: 8_LighthouseBreaking"}))
             << r.out << r.err;
         EXPECT_NE(r.err.find("playthrough: the sky is clear"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
         nlohmann::json p = storedPrefs(prefs);
         ASSERT_TRUE(p.is_object());
-        EXPECT_EQ(p.value("level", -1), 5);
+        EXPECT_EQ(p.value("level", -1), 7);
         EXPECT_EQ(p.value("prologueWasCompleted", -1), 1);
     }
 }
@@ -56,7 +60,10 @@ TEST(PrologueScene, TheBotPlaysTheNightTheDisksAndTheStarPathsIntoTheTitle) {
     EXPECT_EQ(sceneLines(r.out),
               (std::vector<std::string>{"scene: 0_Prologue", "scene: 1_TittleVelun", "scene: 2_Candles",
                                         "scene: 3_LighthouseWheel", "scene: 4_LighthouseShines",
-                                        "scene missing: 5_Eye"}))
+                                        "scene: 5_Eye", "scene: 6_NonInfinityLighthouse",
+                                        "scene: RotationPuzzle1.1", "scene: 6_NonInfinityLighthouse",
+                                        "scene: RotationPuzzle2.1", "scene: 6_NonInfinityLighthouse",
+                                        "scene: RotationPuzzle3.1", "scene missing: 8_LighthouseBreaking"}))
         << r.out << r.err;
     EXPECT_NE(r.err.find("playthrough: the nine pieces are laid"), std::string::npos) << r.err;
     // The ninth piece unlocks achievement 2 ("achievement_schema"), once.

@@ -17,8 +17,8 @@ namespace {
 const std::string kAssets = std::string(VELUN_TEST_DATA) + "/../assets";
 
 TEST(StageSoftLock, AfterRandomPlayTheStageAnswersAgainOrHasMovedOn) {
-    for (const char* scene :
-         {"0_Prologue", "2_Candles", "3_LighthouseWheel", "9_FloatingCastle", "99_DanceDanceRevolution"})
+    for (const char* scene : {"0_Prologue", "2_Candles", "3_LighthouseWheel", "5_Eye", "9_FloatingCastle",
+                              "99_DanceDanceRevolution"})
         for (int seed : {1, 2, 3}) {
             SCOPED_TRACE(std::string(scene) + " seed " + std::to_string(seed));
             velun::test::EngineFixture f(kAssets);
