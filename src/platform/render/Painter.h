@@ -63,6 +63,8 @@ public:
     // drawn at once.
     void beginScreenLayers();
     void flushScreenLayers();
+    // Lays what is held now and goes on holding (before a target that layers may be held for goes away).
+    void layHeldLayers();
     // Off: held layers are laid one full-size pass each (to compare the two).
     void setComposeScreenLayers(bool on) { composeLayers_ = on; }
 
@@ -99,7 +101,6 @@ private:
     void screenQuad(const Texture* texture, Color tint, float u0 = 0, float v0 = 0, float u1 = 1,
                     float v1 = 1);
     void layScreen(const Texture* texture, Color tint, float u0, float v0, float u1, float v1);
-    void layHeldLayers();
     bool layersHeldFor(const Texture* drawnTexture) const;
 
     RenderDevice& device_;

@@ -196,6 +196,7 @@ void SceneRenderer::createRenderTexture(const std::string& name, int width, int 
     }
     rt->width = width;
     rt->height = height;
+    if (painter_) painter_->layHeldLayers(); // they may be held for this texture
     if (device_) {
         if (device_->target() == &rt->texture) device_->resetTarget();
         rt->texture = device_->createTarget(width, height);
@@ -205,6 +206,7 @@ void SceneRenderer::createRenderTexture(const std::string& name, int width, int 
 void SceneRenderer::releaseRenderTexture(const std::string& name) {
     for (auto it = renderTextures_.begin(); it != renderTextures_.end(); ++it)
         if ((*it)->name == name) {
+            if (painter_) painter_->layHeldLayers();
             if (device_ && device_->target() == &(*it)->texture) device_->resetTarget();
             renderTextures_.erase(it);
             return;
