@@ -126,7 +126,30 @@ bool ScreenLayerCompositor::compose(const std::vector<Layer>& layers) {
 
 void ScreenLayerCompositor::stretchRow(int layerRow, int lw, int w, uint32_t* out) const {
     const uint32_t* src = pixels_.data() + static_cast<size_t>(layerRow) * lw;
-    for (int x = 0; x < w; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time: their texels gathered, each pixel's weight in its four channel lanes.
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+    for (; x + 4 <= w; x += 4) {
+        const int* t = &columns_[static_cast<size_t>(x) * 3];
+        __m128i a = _mm_set_epi32(static_cast<int>(src[t[9]]), static_cast<int>(src[t[6]]),
+                                  static_cast<int>(src[t[3]]), static_cast<int>(src[t[0]]));
+        __m128i b = _mm_set_epi32(static_cast<int>(src[t[10]]), static_cast<int>(src[t[7]]),
+                                  static_cast<int>(src[t[4]]), static_cast<int>(src[t[1]]));
+        __m128i wlo =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(&weights_[static_cast<size_t>(x) * 4]));
+        __m128i whi =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(&weights_[static_cast<size_t>(x) * 4 + 8]));
+        auto lerp = [&](__m128i p, __m128i q, __m128i wq) {
+            return _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(p, _mm_sub_epi16(full, wq)), _mm_mullo_epi16(q, wq)), 8);
+        };
+        __m128i lo = lerp(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wlo);
+        __m128i hi = lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), whi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < w; ++x) {
         const int* tap = &columns_[static_cast<size_t>(x) * 3];
         const uint32_t a = src[tap[0]], b = src[tap[1]], f = static_cast<uint32_t>(tap[2]);
         out[x] =
@@ -188,6 +211,11 @@ void ScreenLayerCompositor::blendIntoSurface(int lw, int lh) {
     const int w = s->w, h = s->h;
     filterTaps(w, lw, columns_);
     filterTaps(h, lh, rows_);
+    weights_.resize(static_cast<size_t>(w) * 4);
+    for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 4; ++c)
+            weights_[static_cast<size_t>(x) * 4 + c] =
+                static_cast<int16_t>(columns_[static_cast<size_t>(x) * 3 + 2]);
     // Layer rows stretched to the target's width, two at a time: consecutive target rows share them.
     stretched_.resize(static_cast<size_t>(w) * 2);
     uint32_t* upper = stretched_.data();

@@ -48,7 +48,8 @@ private:
     Mesh mesh_;
     std::vector<uint32_t> pixels_;    // the layer read back (software), ARGB
     std::vector<uint32_t> stretched_; // two layer rows stretched to the target's width
-    std::vector<int> columns_;        // per target column: left layer texel and weight
+    std::vector<int> columns_;        // per target column: left layer texel, right one and weight
+    std::vector<int16_t> weights_;    // per target column, its weight in each of four channel lanes
     std::vector<int> rows_;           // per target row: upper layer texel and weight
 };
 
