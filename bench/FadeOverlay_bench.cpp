@@ -3,9 +3,10 @@
 // animated sheet and the negate mask), as Engine::step; against it a bare SDL loop that clears, submits the
 // same sprites' triangles (built once) and presents, without fade or overlay. Arg 0 is the software
 // renderer, arg 1 headless GL; each frame reads one pixel before present so that GL has really drawn it.
-// BM_BareSDLFrameWithEffects is the floor for the effects themselves: the same bare loop plus what they
-// must draw at the least (the other world into its quarter-size target, the target over the screen at half
-// opacity, the sheet's frame over the screen, the mask and, on GL, the negate blend over the disk).
+// BM_BareSDLFrameWithEffects is the same bare loop drawing the effects by hand the plain way (the other world
+// into its quarter-size target, the target over the screen at half opacity, the sheet's frame over the
+// screen, the mask and, on GL, the negate blend over the disk); the engine lays the target and the sheet in
+// one composed full-size pass instead of two.
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneManager.h"

@@ -206,6 +206,61 @@ TEST_P(PainterTest, NegateReadBackMatchesTheBlendWithinOne) {
     EXPECT_TRUE(velun::test::imagesMatch(blended, readBack, "negate_blend_vs_readback", {1, 0.0}));
 }
 
+TEST_P(PainterTest, HeldScreenLayersLookLikeOnePassEach) {
+    // An odd size, so the quarter-size layer does not divide it evenly.
+    open(203, 117);
+    if (IsSkipped()) return;
+    Texture world = device->createTarget(51, 30); // what a second camera draws at a quarter of the screen
+    device->setTarget(world);
+    device->clear(Color::fromBytes(240, 230, 200));
+    device->resetTarget();
+    Texture big = device->createTarget(203, 117);
+    device->setTarget(big);
+    device->clear(Color::fromBytes(0, 200, 90));
+    device->resetTarget();
+
+    auto scene = [&](bool compose, auto layers) {
+        painter->setComposeScreenLayers(compose);
+        device->clear(Color::fromBytes(10, 60, 120));
+        painter->draw(Shape::rectangle(90, 117).fill(Color::fromBytes(250, 128, 0)),
+                      DrawTransform::at({45, 58}));
+        painter->resetStats();
+        painter->beginScreenLayers();
+        layers();
+        painter->draw(Shape::rectangle(20, 20).fill(Color::fromBytes(255, 255, 255)),
+                      DrawTransform::at({190, 100}));
+        int passes = painter->screenPasses();
+        painter->flushScreenLayers();
+        return std::make_pair(grab(), passes);
+    };
+    auto fadeAndSheet = [&] {
+        painter->drawScreenTexture(world, 0.45f);
+        painter->drawScreenRegion(world, 0, 0, 0.5f, 0.5f, Color(1, 1, 1, 0.3f));
+        painter->fillScreen(Color(0, 0, 0, 0.2f));
+    };
+    auto [separate, separatePasses] = scene(false, fadeAndSheet);
+    auto [composed, composedPasses] = scene(true, fadeAndSheet);
+    // The square drawn after the layers laid them first, and stays on top of them.
+    EXPECT_EQ(separatePasses, 3);
+    EXPECT_EQ(composedPasses, 1);
+    EXPECT_TRUE(velun::test::imagesMatch(composed, separate, "screen_layers" + suffix(), {2, 0.0}));
+    EXPECT_TRUE(channelsNear(px(composed, 190, 100), {255, 255, 255, 255}));
+
+    // A texture with more pixels than the layer would lose detail: each goes down on its own.
+    int bigPasses = scene(true, [&] {
+                        painter->drawScreenTexture(big, 0.5f);
+                        painter->fillScreen(Color(0, 0, 0, 0.2f));
+                    }).second;
+    EXPECT_EQ(bigPasses, 2);
+    // An opaque colour hides what is held beneath it.
+    auto [covered, coveredPasses] = scene(true, [&] {
+        painter->drawScreenTexture(world, 0.45f);
+        painter->fillScreen(Color::fromBytes(7, 8, 9));
+    });
+    EXPECT_EQ(coveredPasses, 1);
+    EXPECT_TRUE(channelsNear(px(covered, 10, 10), {7, 8, 9, 255}));
+}
+
 TEST_P(PainterTest, DeviceBasicsAndScreenshots) {
     EXPECT_EQ(device->width(), 160);
     EXPECT_EQ(device->height(), 90);

@@ -31,15 +31,10 @@ void drawOverlaySheet(ImageEffectContext& ctx, const Material& m, const char* pr
     int frames = rows * cols;
     int frame = static_cast<int>(m.GetFloat("_Time") * speed) % frames;
     if (frame < 0) frame += frames;
-    ImageDraw d;
-    d.srcW = static_cast<float>(tex->width()) / static_cast<float>(cols);
-    d.srcH = static_cast<float>(tex->height()) / static_cast<float>(rows);
-    d.srcX = static_cast<float>(frame % cols) * d.srcW;
-    d.srcY = static_cast<float>(frame / cols) * d.srcH;
-    d.size = {ctx.view.width, ctx.view.height};
-    d.transform = DrawTransform::at({ctx.view.width / 2, ctx.view.height / 2});
-    d.tint = Color(1, 1, 1, alpha);
-    ctx.painter->drawImage(*tex, d);
+    float u0 = static_cast<float>(frame % cols) / static_cast<float>(cols);
+    float v0 = static_cast<float>(frame / cols) / static_cast<float>(rows);
+    ctx.painter->drawScreenRegion(*tex, u0, v0, u0 + 1.0f / static_cast<float>(cols),
+                                  v0 + 1.0f / static_cast<float>(rows), Color(1, 1, 1, alpha));
 }
 
 } // namespace

@@ -42,13 +42,14 @@ struct Painter::ReadBack {
     std::vector<uint8_t> cover, pixels;
 };
 
-Painter::Painter(RenderDevice& device) : device_(device) {}
+Painter::Painter(RenderDevice& device) : device_(device), compositor_(device) {}
 
 Painter::~Painter() = default;
 
 void Painter::submit(const Mesh& mesh, const Texture* texture) {
     SDL_Renderer* r = device_.renderer();
     if (!r || mesh.empty()) return;
+    if (layersHeldFor(texture)) layHeldLayers();
     const std::vector<Vertex>* verts = &mesh.vertices;
     if (device_.isSoftware()) {
         // The software rasteriser drops the fraction of each coordinate, where GL covers the pixels whose
@@ -98,21 +99,85 @@ void Painter::drawImage(const Texture& texture, const ImageDraw& d) {
     submit(mesh_, &texture);
 }
 
-void Painter::screenQuad(const Texture* texture, Color tint) {
+void Painter::screenQuad(const Texture* texture, Color tint, float u0, float v0, float u1, float v1) {
     float w = static_cast<float>(device_.targetWidth()), h = static_cast<float>(device_.targetHeight());
-    mesh_.clear();
-    tess_.appendQuad(DrawTransform::at({w * 0.5f, h * 0.5f}), {w, h}, 0, 0, 1, 1, tint, mesh_);
-    submit(mesh_, texture);
+    // Its own mesh: held layers are laid from inside other draws, whose mesh is built already.
+    ++screenPasses_;
+    Mesh& m = layingLayers_ ? layerMesh_ : mesh_;
+    m.clear();
+    tess_.appendQuad(DrawTransform::at({w * 0.5f, h * 0.5f}), {w, h}, u0, v0, u1, v1, tint, m);
+    submit(m, texture);
 }
 
 void Painter::fillScreen(Color c) {
     if (c.a <= 0) return;
-    screenQuad(nullptr, c);
+    layScreen(nullptr, c, 0, 0, 1, 1);
 }
 
 void Painter::drawScreenTexture(const Texture& texture, float alpha, Color tint) {
     if (!texture.valid() || alpha <= 0) return;
-    screenQuad(&texture, tint.withAlpha(tint.a * Mathf::Clamp01(alpha)));
+    layScreen(&texture, tint.withAlpha(tint.a * Mathf::Clamp01(alpha)), 0, 0, 1, 1);
+}
+
+void Painter::drawScreenRegion(const Texture& texture, float u0, float v0, float u1, float v1, Color tint) {
+    if (!texture.valid() || tint.a <= 0) return;
+    layScreen(&texture, tint, u0, v0, u1, v1);
+}
+
+void Painter::layScreen(const Texture* texture, Color tint, float u0, float v0, float u1, float v1) {
+    if (!holdLayers_) {
+        screenQuad(texture, tint, u0, v0, u1, v1);
+        return;
+    }
+    // Held layers belong to one target; a texture held for a layer must be drawn before it is sampled.
+    if (!layers_.empty() && (device_.target() != layerTarget_ || (texture && texture == layerTarget_)))
+        layHeldLayers();
+    // An opaque colour hides whatever lies under it.
+    if (!texture && tint.a >= 1) layers_.clear();
+    layerTarget_ = device_.target();
+    layers_.push_back({texture, u0, v0, u1, v1, tint});
+}
+
+bool Painter::layersHeldFor(const Texture* drawnTexture) const {
+    if (layers_.empty() || layingLayers_) return false;
+    if (device_.target() == layerTarget_) return true;
+    return drawnTexture && drawnTexture == layerTarget_;
+}
+
+void Painter::beginScreenLayers() {
+    holdLayers_ = true;
+}
+
+void Painter::flushScreenLayers() {
+    layHeldLayers();
+    holdLayers_ = false;
+}
+
+void Painter::layHeldLayers() {
+    if (layers_.empty() || layingLayers_) return;
+    layingLayers_ = true;
+    const Texture* current = device_.target();
+    if (current != layerTarget_) {
+        if (layerTarget_)
+            device_.setTarget(*layerTarget_);
+        else
+            device_.resetTarget();
+    }
+    if (composeLayers_ && compositor_.canCompose(layers_) && compositor_.compose(layers_)) {
+        ++screenPasses_;
+        drawCalls_ += static_cast<int>(layers_.size()) + 1;
+    } else {
+        for (const ScreenLayerCompositor::Layer& l : layers_)
+            screenQuad(l.texture, l.tint, l.u0, l.v0, l.u1, l.v1);
+    }
+    if (current != layerTarget_) {
+        if (current)
+            device_.setTarget(*current);
+        else
+            device_.resetTarget();
+    }
+    layers_.clear();
+    layingLayers_ = false;
 }
 
 Painter::NegateMethod Painter::negateMethod() const {
@@ -166,6 +231,7 @@ bool Painter::drawnBounds(float& x0, float& y0, float& x1, float& y1) const {
 void Painter::negateMesh(Mesh& mesh, const Texture* texture, float strength) {
     SDL_Renderer* r = device_.renderer();
     if (!r || mesh.empty()) return;
+    if (layersHeldFor(texture)) layHeldLayers(); // the read-back must see them
     // The strength rides in the vertex colour, so the masked source colour is coverage x strength either way.
     uint8_t s = grey(strength);
     for (Vertex& v : mesh.vertices) {

@@ -6,6 +6,7 @@
 #include "platform/math/Vector2.h"
 #include "platform/render/DrawTransform.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ScreenLayerCompositor.h"
 #include "platform/render/Shape.h"
 #include "platform/render/Tessellator.h"
 
@@ -50,6 +51,22 @@ public:
     // Lays a texture stretched over the whole current target with the given opacity: a cross-fade from what
     // is drawn to the texture as alpha runs from 0 to 1.
     void drawScreenTexture(const Texture& texture, float alpha, Color tint = Color::white());
+    // A region of a texture, [u0, u1] x [v0, v1] in its 0..1 coordinates, stretched over the whole target;
+    // the tint's alpha is the opacity (a frame of a sheet laid over the image).
+    void drawScreenRegion(const Texture& texture, float u0, float v0, float u1, float v1, Color tint);
+
+    // Between beginScreenLayers() and flushScreenLayers(), what fillScreen, drawScreenTexture and
+    // drawScreenRegion lay over one target is held, then laid down together: through one quarter-size layer
+    // and a single full-size pass when every texture fits it (ScreenLayerCompositor), else one pass each.
+    // Drawing anything else on that target, or sampling it, lays the held ones first, so the picture is the
+    // same as drawing each at once. A fully opaque colour drops those held beneath it. Outside, each is
+    // drawn at once.
+    void beginScreenLayers();
+    void flushScreenLayers();
+    // Lays what is held now and goes on holding (before a target that layers may be held for goes away).
+    void layHeldLayers();
+    // Off: held layers are laid one full-size pass each (to compare the two).
+    void setComposeScreenLayers(bool on) { composeLayers_ = on; }
 
     // Inverts the colours already drawn under the shape (its outline is ignored). Strength 0 leaves them,
     // 1 inverts fully, between mixes the two. Alpha is kept.
@@ -64,9 +81,11 @@ public:
     // The method in use: Blend or ReadBack.
     NegateMethod negateMethod() const;
 
-    // SDL geometry submissions since the last reset.
+    // SDL geometry submissions since the last reset, and full-size layers laid over a target (fillScreen,
+    // drawScreenTexture, drawScreenRegion, and each composed layer: one for all it holds).
     int drawCalls() const { return drawCalls_; }
-    void resetStats() { drawCalls_ = 0; }
+    int screenPasses() const { return screenPasses_; }
+    void resetStats() { drawCalls_ = screenPasses_ = 0; }
     Tessellator& tessellator() { return tess_; }
 
     // The bounding box, in target pixels, of everything submitted since resetDrawnBounds(); false when
@@ -79,16 +98,27 @@ private:
     void submit(const Mesh& mesh, const Texture* texture);
     void negateMesh(Mesh& mesh, const Texture* texture, float strength);
     void negateByReadBack(const Mesh& mesh, const Texture* texture);
-    void screenQuad(const Texture* texture, Color tint);
+    void screenQuad(const Texture* texture, Color tint, float u0 = 0, float v0 = 0, float u1 = 1,
+                    float v1 = 1);
+    void layScreen(const Texture* texture, Color tint, float u0, float v0, float u1, float v1);
+    bool layersHeldFor(const Texture* drawnTexture) const;
 
     RenderDevice& device_;
     Tessellator tess_;
     Mesh mesh_;
+    Mesh layerMesh_;
     std::vector<Vertex> centred_;
     NegateMethod negateMethod_ = NegateMethod::Auto;
     int drawCalls_ = 0;
+    int screenPasses_ = 0;
     float boundsX0_ = 0, boundsY0_ = 0, boundsX1_ = -1, boundsY1_ = -1;
     std::unique_ptr<ReadBack> readBack_;
+    ScreenLayerCompositor compositor_;
+    std::vector<ScreenLayerCompositor::Layer> layers_; // held for layerTarget_
+    const Texture* layerTarget_ = nullptr;             // null: the screen
+    bool holdLayers_ = false;
+    bool layingLayers_ = false;
+    bool composeLayers_ = true;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "platform/render/Image.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <cstring>
 
@@ -29,6 +30,38 @@ SDL_BlendMode negateProbeMode() {
 }
 
 } // namespace
+
+struct RenderDevice::FramePacing {
+    PFNGLFENCESYNCPROC fenceSync = nullptr;
+    PFNGLCLIENTWAITSYNCPROC clientWaitSync = nullptr;
+    PFNGLDELETESYNCPROC deleteSync = nullptr;
+    GLsync last = nullptr; // the frame presented before
+
+    // Fences come with GL 3.2 or GL_ARB_sync; without them a window paces itself by its swap alone.
+    static std::unique_ptr<FramePacing> load() {
+        if (!SDL_GL_ExtensionSupported("GL_ARB_sync")) return nullptr;
+        auto p = std::make_unique<FramePacing>();
+        p->fenceSync = reinterpret_cast<PFNGLFENCESYNCPROC>(SDL_GL_GetProcAddress("glFenceSync"));
+        p->clientWaitSync =
+            reinterpret_cast<PFNGLCLIENTWAITSYNCPROC>(SDL_GL_GetProcAddress("glClientWaitSync"));
+        p->deleteSync = reinterpret_cast<PFNGLDELETESYNCPROC>(SDL_GL_GetProcAddress("glDeleteSync"));
+        if (!p->fenceSync || !p->clientWaitSync || !p->deleteSync) return nullptr;
+        return p;
+    }
+    // Waits until the frame before this one is drawn, so that at most two are in flight.
+    void frameSubmitted() {
+        GLsync fence = fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        if (last) {
+            clientWaitSync(last, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000); // a lost context must not hang
+            deleteSync(last);
+        }
+        last = fence;
+    }
+    void release() {
+        if (last) deleteSync(last);
+        last = nullptr;
+    }
+};
 
 RenderDevice::RenderDevice(Log& log) : log_(log) {}
 
@@ -104,6 +137,7 @@ bool RenderDevice::openGL(const RenderDeviceOptions& o, bool visible) {
     }
     mode_ = visible ? RenderMode::Window : RenderMode::Headless;
     driver_ = "opengl";
+    if (visible) pacing_ = FramePacing::load();
     return true;
 }
 
@@ -134,6 +168,8 @@ bool RenderDevice::openSoftware(const RenderDeviceOptions& o) {
 }
 
 void RenderDevice::close() {
+    if (pacing_) pacing_->release();
+    pacing_.reset();
     // Textures still alive must not free what the renderer frees now.
     life_.reset();
     target_ = nullptr;
@@ -188,7 +224,12 @@ void RenderDevice::present() {
         // Looked up each time: the GL library is unloaded with the last window and may come back elsewhere.
         using Finish = void (*)();
         if (auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"))) finish();
+        return;
     }
+    // A window whose swap does not wait for the display (no vsync, an offscreen driver, a CPU rasteriser)
+    // would queue frames just as well: each frame waits until the one before it is drawn, so at most two
+    // are in flight. Where the swap waits anyway, that frame is long done.
+    if (pacing_) pacing_->frameSubmitted();
 }
 
 bool RenderDevice::readPixels(Image& out) {

@@ -79,6 +79,8 @@ public:
 
     SDL_Renderer* renderer() const { return renderer_; }
     SDL_Window* window() const { return window_; }
+    // The software renderer's screen in memory (null on GL); its pixels are current after SDL_RenderFlush.
+    SDL_Surface* surface() const { return surface_; }
     Log& log() const { return log_; }
 
 private:
@@ -99,6 +101,9 @@ private:
     const Texture* target_ = nullptr;
     // Textures hold a weak link to this; once it is gone they know the renderer already freed them.
     std::shared_ptr<int> life_;
+    // GL sync objects that keep a window's frames from queueing up (see present()); null without them.
+    struct FramePacing;
+    std::unique_ptr<FramePacing> pacing_;
 };
 
 } // namespace engine

@@ -196,6 +196,7 @@ void SceneRenderer::createRenderTexture(const std::string& name, int width, int 
     }
     rt->width = width;
     rt->height = height;
+    if (painter_) painter_->layHeldLayers(); // they may be held for this texture
     if (device_) {
         if (device_->target() == &rt->texture) device_->resetTarget();
         rt->texture = device_->createTarget(width, height);
@@ -205,6 +206,7 @@ void SceneRenderer::createRenderTexture(const std::string& name, int width, int 
 void SceneRenderer::releaseRenderTexture(const std::string& name) {
     for (auto it = renderTextures_.begin(); it != renderTextures_.end(); ++it)
         if ((*it)->name == name) {
+            if (painter_) painter_->layHeldLayers();
             if (device_ && device_->target() == &(*it)->texture) device_->resetTarget();
             renderTextures_.erase(it);
             return;
@@ -334,7 +336,11 @@ void SceneRenderer::render() {
     }
     if (device_) {
         device_->resetTarget();
-        device_->clear(Color::black());
+        // The screen starts black, unless the first camera drawing on it clears it anyway.
+        auto onScreen = std::find_if(frameCameras_.begin(), frameCameras_.end(),
+                                     [](const Camera* c) { return c->targetTexture.empty(); });
+        if (onScreen == frameCameras_.end() || (*onScreen)->clearFlags != CameraClearFlags::SolidColor)
+            device_->clear(Color::black());
         sortRenderers();
     }
     for (Camera* cam : frameCameras_)
@@ -398,6 +404,8 @@ void SceneRenderer::renderCamera(Camera& cam) {
     cam.gameObject().GetComponents(effects_);
     // An effect may add components to the camera: run over a copy, kept so a steady frame allocates nothing.
     effectsRun_ = effects_;
+    // Full-screen layers of several effects (a fade and an overlay) go down together in one pass.
+    if (painter_) painter_->beginScreenLayers();
     for (ImageEffect* e : effectsRun_) {
         if (!e->isActiveAndEnabled()) continue;
         if (device_) {
@@ -408,6 +416,15 @@ void SceneRenderer::renderCamera(Camera& cam) {
         }
         ImageEffectContext ctx{cam, view, *this, painter_.get(), text_.get()};
         e->OnRenderImage(ctx);
+    }
+    if (painter_) {
+        if (device_->target() != target) {
+            if (target)
+                device_->setTarget(*target);
+            else
+                device_->resetTarget();
+        }
+        painter_->flushScreenLayers();
     }
 }
 
