@@ -152,7 +152,7 @@ int runWindow(const AppOptions& o, engine::Engine& eng, Uint64 startTicks) {
             drivers.finish();
             return kExitWaitTimedOut;
         }
-        if (drivers.storyOver()) break;
+        if (drivers.runOver()) break;
         // An autoplay run ends where the built story ends, as it does headless.
         if (o.autoplay && eng.scenes().missingScenes() > missingBefore) {
             std::printf("scene missing: %s\n", eng.scenes().lastMissingScene().c_str());
@@ -217,7 +217,7 @@ int runHeadless(const AppOptions& o, engine::Engine& eng) {
             ++n;
             break;
         }
-        if ((o.frames < 0 && drivers.done()) || drivers.storyOver()) {
+        if ((o.frames < 0 && drivers.done()) || drivers.runOver()) {
             ++n;
             break;
         }
@@ -262,6 +262,7 @@ int App::run(int argc, char** argv) {
     cli.add_option("--seed", seed, "Random seed");
     cli.add_option("--monkey", monkey, "Play N random gestures");
     cli.add_flag("--autoplay", o.autoplay, "Play each scene's playthrough script");
+    cli.add_option("--stop-at", o.stopAt, "End the run (exit 0) when this scene becomes active");
     cli.add_flag("--validate", o.validate, "Check every scene and template, then exit");
     cli.add_flag("--debug-overlay", o.debugOverlay, "Draw names, colliders and events over the frame");
     cli.add_option("--log", o.log, "Also write the log to this file");

@@ -9,7 +9,7 @@ struct AppOptions {
     std::string scene;
     bool headless = false;
     bool fixedStep = false; // window runs: 1/30 s frames, no pacing (bots and tests)
-    long long frames = -1; // -1: until quit (window) or until the input script ends (headless)
+    long long frames = -1;  // -1: until quit (window) or until the input script ends (headless)
     std::string input;
     std::string record;
     std::vector<std::string> screenshots;
@@ -21,6 +21,7 @@ struct AppOptions {
     unsigned long long seed = 1;
     long long monkey = 0;
     bool autoplay = false;
+    std::string stopAt; // end the run when this scene becomes active
     bool validate = false;
     bool debugOverlay = false;
     std::string log;

@@ -55,7 +55,7 @@ InputDrivers::InputDrivers(engine::Engine& engine, const AppOptions& options)
     }
     if (options.monkey > 0) monkey_ = std::make_unique<engine::Monkey>(engine, options.monkey, options.seed);
     if (!options.record.empty()) recorder_ = std::make_unique<engine::InputRecorder>(engine);
-    if (options.autoplay)
+    if (options.autoplay || !options.stopAt.empty())
         engine.scenes().onSceneActivated([this](const std::string& scene) { onSceneActivated(scene); });
 }
 
@@ -64,9 +64,15 @@ InputDrivers::~InputDrivers() = default;
 // The playthrough of a scene: assets/playthrough/<scene>.json, else, in a build run from its build tree,
 // the tests' copy in the source tree.
 void InputDrivers::onSceneActivated(const std::string& scene) {
+    if (scene == options_.stopAt) {
+        runOver_ = true;
+        engine_.log().info("stop-at: " + scene + " reached");
+        return;
+    }
+    if (!options_.autoplay) return;
     // The menu after the credits would begin the story again; the bot's run ends there instead.
     if (creditsPlayed_ && scene == "ChooseLevel") {
-        storyOver_ = true;
+        runOver_ = true;
         engine_.log().info("autoplay: the story is over");
         return;
     }

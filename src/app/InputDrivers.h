@@ -29,8 +29,9 @@ public:
     const std::string& failure() const { return failure_; }
     // Every script and gesture that was asked for has played to its end.
     bool done() const;
-    // An autoplay run has watched the credits and come back to the menu: the story is over.
-    bool storyOver() const { return storyOver_; }
+    // The run has reached where it was asked to end: the scene of --stop-at, or, for an autoplay run, the
+    // menu after the credits (the story is over).
+    bool runOver() const { return runOver_; }
     // Writes the recording, if one was asked for.
     void finish();
 
@@ -47,7 +48,7 @@ private:
     std::string failure_;
     bool ready_ = true;
     bool creditsPlayed_ = false;
-    bool storyOver_ = false;
+    bool runOver_ = false;
 };
 
 } // namespace velun
