@@ -454,6 +454,12 @@ void AudioBank::prepareSource(int i, bool onWorker) {
     ready_[size_t(i)].store(published, std::memory_order_release);
 }
 
+std::int64_t AudioBank::sourceFrames(int i) const {
+    if (const SourceBuffer* b = source(i)) return b->frames();
+    // What synthesis will make: the recipe's length (decoded files are read with the bank).
+    return std::int64_t(std::max(1.0, std::round(sources_[size_t(i)].seconds * kAudioRate)));
+}
+
 bool AudioBank::eventReady(int eventIndex) const {
     for (const LayerDesc& l : events_[size_t(eventIndex)].layers)
         if (!source(l.source)) return false;

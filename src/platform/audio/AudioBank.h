@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -43,6 +44,8 @@ public:
     const SourceBuffer* source(int i) const { return ready_[size_t(i)].load(std::memory_order_acquire); }
     // True once every source of the event is rendered (any thread).
     bool eventReady(int eventIndex) const;
+    // The length of a source in frames, known from its recipe before it is rendered (any thread).
+    std::int64_t sourceFrames(int i) const;
 
     // Renders the sources of one event, or of all events; main thread only. With the worker running,
     // prepareEvent only queues them for it and returns at once.

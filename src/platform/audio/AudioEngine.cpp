@@ -99,6 +99,7 @@ bool AudioEngine::openDevice() {
             // A device plays on its own clock, so synthesis moves off the frame: a voice waits for its
             // sources instead of the game waiting for them.
             renderOffThread();
+            leaveSilentOutput();
             log_.info("audio: output device opened (" + device_->driver() + ")");
             return true;
         }
@@ -109,9 +110,17 @@ bool AudioEngine::openDevice() {
     return false;
 }
 
+void AudioEngine::leaveSilentOutput() {
+    mixer_->setLengthsOnly(false);
+    if (!bank_) return;
+    for (const Instance& inst : instances_)
+        if (inst.used) bank_->prepareEvent(inst.event);
+}
+
 void AudioEngine::useSilentOutput() {
     device_->close();
     output_ = Output::Silent;
+    mixer_->setLengthsOnly(true);
     silentCarry_ = 0;
 }
 
@@ -151,7 +160,8 @@ EventHandle AudioEngine::create(std::string_view path) {
         log_.warn("audio: too many event instances, " + quoted(path) + " not created");
         return {};
     }
-    bank_->prepareEvent(event);
+    // The silent output only keeps time: it needs no samples.
+    if (output_ != Output::Silent) bank_->prepareEvent(event);
     const EventDesc& ev = bank_->events()[size_t(event)];
     Instance& inst = instances_[size_t(slot)];
     inst.used = true;

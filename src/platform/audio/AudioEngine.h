@@ -110,6 +110,8 @@ private:
     int parameterIndex(const Instance& inst, std::string_view name) const;
     void free(int slot);
     void refreshControl(int slot);
+    // A device now plays what the silent output only timed: the live instances get their samples.
+    void leaveSilentOutput();
     void syncReports();
     bool installBank(std::unique_ptr<AudioBank> bank, const std::string& name, const std::string& error);
 

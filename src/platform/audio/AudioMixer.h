@@ -35,6 +35,9 @@ public:
 
     // Main thread, with the audio thread kept out (no device, or the device locked). Silences everything.
     void setBank(const AudioBank* bank);
+    // Main thread, with no device open: voices only keep time (the silent output), so they need the
+    // lengths of their sources, never their samples, and nothing is rendered for them.
+    void setLengthsOnly(bool on);
 
     // Main thread: the controls to publish next, and the serial each voice last finished (as of the
     // last publish or offline mix).
@@ -85,6 +88,7 @@ private:
     static constexpr int kChunk = 256;
     mutable std::mutex mutex_;
     const AudioBank* bank_ = nullptr;
+    bool lengthsOnly_ = false;
     std::array<VoiceControl, kMaxVoices> staging_{}, shared_{}, local_{};
     std::array<std::uint32_t, kMaxVoices> reportShared_{}, reportMain_{};
     std::array<Voice, kMaxVoices> voices_{};

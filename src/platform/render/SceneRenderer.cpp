@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EventTrace.h"
 #include "platform/core/Log.h"
+#include "platform/core/StepTimer.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataNode.h"
 #include "platform/data/StrictJson.h"
@@ -517,6 +518,16 @@ void SceneRenderer::drawDebugOverlay() {
     for (const std::string& name : engine_.events().recent()) {
         text_->draw(name, label, {4, y, 176, 13});
         y += 12;
+    }
+    // The last frame's time by system, beside the events: what a slow frame was spent on.
+    const StepTimer& timer = engine_.stepTimer();
+    constexpr int kRows = StepTimer::kSystems;
+    painter_->draw(Shape::rectangle(150, 4 + 12.0f * kRows).fill(Color(0, 0, 0, 0.55f)),
+                   DrawTransform::at({186 + 75, 5 + 6.0f * kRows}));
+    for (int i = 0; i < kRows; ++i) {
+        const auto s = static_cast<StepTimer::System>(i);
+        std::snprintf(buf, sizeof buf, "%-12s %6.3f ms", StepTimer::name(s), timer.lastMs(s));
+        text_->draw(buf, info, {190, 3 + 12.0f * static_cast<float>(i), 146, 13});
     }
 }
 

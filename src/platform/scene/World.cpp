@@ -275,11 +275,16 @@ void World::destroyBatch(std::vector<Handle>& objects, std::vector<Handle>& comp
     if (objects.empty() && components.empty()) return;
     flushing_ = true;
     batchObjects_ = &objects;
-    std::vector<SceneObject*> doomed;
-    std::vector<Component*> doomedComponents;
+    // Scratch lists kept between flushes (a flush never nests), so that a steady flush allocates nothing.
+    std::vector<SceneObject*>& doomed = doomed_;
+    std::vector<Component*>& doomedComponents = doomedComponents_;
+    doomed.clear();
+    doomedComponents.clear();
     for (;;) {
         if (!components.empty()) {
-            auto batch = std::move(components);
+            // Copied out: each list keeps its own buffer for what the steps destroy next.
+            std::vector<Handle>& batch = batch_;
+            batch.assign(components.begin(), components.end());
             components.clear();
             for (Handle h : batch)
                 if (Component* c = component(h); c && !c->destroyStepsDone_) {
@@ -289,7 +294,8 @@ void World::destroyBatch(std::vector<Handle>& objects, std::vector<Handle>& comp
             continue;
         }
         if (!objects.empty()) {
-            auto batch = std::move(objects);
+            std::vector<Handle>& batch = batch_;
+            batch.assign(objects.begin(), objects.end());
             objects.clear();
             for (Handle h : batch)
                 if (SceneObject* o = object(h)) runDestroySteps(*o, doomed);
@@ -352,7 +358,8 @@ void World::releaseComponent(Component& c) {
 
 void World::bury(const std::vector<SceneObject*>& doomed, const std::vector<Component*>& doomedComponents) {
     // Components destroyed on their own leave their object's list; one sweep per object.
-    std::vector<SceneObject*> owners;
+    std::vector<SceneObject*>& owners = sweepOwners_;
+    owners.clear();
     size_t buriedComponents = 0;
     bool scheduled = false;
     for (Component* c : doomedComponents) {
@@ -370,9 +377,10 @@ void World::bury(const std::vector<SceneObject*>& doomed, const std::vector<Comp
         list.erase(std::remove_if(list.begin(), list.end(), [](auto& p) { return !p->handleTable(); }),
                    list.end());
     }
-    std::vector<std::unique_ptr<SceneObject>> graveyard;
-    graveyard.reserve(doomed.size());
-    std::vector<SceneObject*> parents;
+    std::vector<std::unique_ptr<SceneObject>>& graveyard = graveyard_;
+    graveyard.clear();
+    std::vector<SceneObject*>& parents = sweepParents_;
+    parents.clear();
     bool rootsChanged = false;
     for (SceneObject* o : doomed) {
         for (auto& c : o->components_) {
@@ -428,8 +436,7 @@ void World::bury(const std::vector<SceneObject*>& doomed, const std::vector<Comp
         o->transform_.parent_ = nullptr;
         o->transform_.children_.clear();
     }
-    for (auto& o : graveyard)
-        o.reset();
+    graveyard.clear();
 }
 
 void World::unloadScene() {

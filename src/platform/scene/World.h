@@ -149,6 +149,13 @@ private:
     int suspended_ = 0;
     bool flushing_ = false;
     std::vector<Handle>* batchObjects_ = nullptr; // the flush under way
+    // A flush's scratch lists, kept so that a steady frame's destroys allocate nothing once grown.
+    std::vector<Handle> batch_;
+    std::vector<SceneObject*> doomed_;
+    std::vector<Component*> doomedComponents_;
+    std::vector<SceneObject*> sweepOwners_;
+    std::vector<SceneObject*> sweepParents_;
+    std::vector<std::unique_ptr<SceneObject>> graveyard_;
     bool hierarchyChangedWhileFlushing_ = false;
 };
 
