@@ -226,6 +226,8 @@ int runHeadless(const AppOptions& o, engine::Engine& eng) {
                    std::to_string(timer.longestFrameSystemMs()) + " ms)");
     eng.log().info("audio: " + std::to_string(eng.audio().mainThreadSyntheses()) +
                    " sources synthesised on the main thread");
+    eng.log().info("audio: peak " + std::to_string(eng.audio().peakSourceBytes() >> 20) +
+                   " MB of rendered sources held");
     std::printf("done: frames=%lld scene=%s\n", n, eng.scenes().activeSceneName().c_str());
     eng.quit();
     if (exitCode != kExitOk) return exitCode;

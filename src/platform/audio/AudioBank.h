@@ -53,6 +53,16 @@ public:
     void prepareAll();
     size_t memoryBytes() const;
 
+    // Main thread: drops a synthesised source that no voice plays (it is rendered again when an event
+    // next needs it). Its memory goes back in collect(), once every mix that could have read it is over:
+    // `mixesDone` is the mixer's count of finished mixes.
+    void evict(int i, std::uint64_t mixesDone);
+    void collect(std::uint64_t mixesDone);
+    // Bytes of rendered samples a voice may use now; the most ever held (dropped ones not yet given back
+    // count too).
+    size_t residentBytes() const { return resident_.load(); }
+    size_t peakBytes() const { return peak_.load(); }
+
     // From now on sources are rendered on a thread of the bank's own, so that the frame never waits for
     // synthesis (a device plays what is ready; the mixer holds a voice until all its layers are).
     void startWorker();
@@ -78,6 +88,13 @@ private:
     bool stopWork_ = false;
     std::thread worker_;
     std::map<std::string, int, std::less<>> byPath_;
+    struct Retired {
+        std::unique_ptr<SourceBuffer> buffer;
+        std::uint64_t freeAfter = 0; // mixes done when it was dropped
+    };
+    std::vector<Retired> retired_; // main thread
+    std::atomic<size_t> resident_{0}, retiredBytes_{0}, peak_{0};
+    void held(size_t bytes);
 };
 
 } // namespace engine

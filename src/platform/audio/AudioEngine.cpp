@@ -71,6 +71,10 @@ bool AudioEngine::installBank(std::unique_ptr<AudioBank> bank, const std::string
     for (int s = 0; s < int(instances_.size()); ++s)
         if (instances_[size_t(s)].used) free(s);
     bank_ = std::move(bank);
+    lastUse_.assign(bank_->sourceCount(), 0);
+    playing_.assign(bank_->sourceCount(), 0);
+    spare_.clear();
+    spare_.reserve(bank_->sourceCount());
     if (offThread_) bank_->startWorker();
     log_.info("audio: loaded bank " + name + " (" + std::to_string(bank_->events().size()) + " events)");
     return true;
@@ -162,6 +166,9 @@ EventHandle AudioEngine::create(std::string_view path) {
     }
     // The silent output only keeps time: it needs no samples.
     if (output_ != Output::Silent) bank_->prepareEvent(event);
+    ++useClock_;
+    for (const LayerDesc& l : bank_->events()[size_t(event)].layers)
+        lastUse_[size_t(l.source)] = useClock_;
     const EventDesc& ev = bank_->events()[size_t(event)];
     Instance& inst = instances_[size_t(slot)];
     inst.used = true;
@@ -365,6 +372,47 @@ void AudioEngine::update(double dt) {
         mixer_->publish();
     }
     syncReports();
+    keepWithinBudget();
+}
+
+size_t AudioEngine::sourceBytes() const {
+    return bank_ ? bank_->residentBytes() : 0;
+}
+size_t AudioEngine::peakSourceBytes() const {
+    return bank_ ? bank_->peakBytes() : 0;
+}
+
+void AudioEngine::keepWithinBudget() {
+    bank_->collect(mixer_->mixesDone());
+    size_t held = bank_->residentBytes();
+    if (held <= sourceBudget_) return;
+    // A voice may read the sources of every live instance and of every slot whose last start the mixer
+    // has not finished (an instance stopped at once still rings for a moment).
+    std::fill(playing_.begin(), playing_.end(), 0);
+    for (int s = 0; s < int(instances_.size()); ++s) {
+        const AudioMixer::VoiceControl& c = mixer_->control(s);
+        int event = instances_[size_t(s)].used ? instances_[size_t(s)].event : -1;
+        for (int e : {event, mixer_->finishedSerial(s) != c.serial ? c.event : -1}) {
+            if (e < 0 || e >= int(bank_->events().size())) continue;
+            for (const LayerDesc& l : bank_->events()[size_t(e)].layers)
+                playing_[size_t(l.source)] = 1;
+        }
+    }
+    spare_.clear();
+    for (int i = 0; i < int(bank_->sourceCount()); ++i)
+        if (!playing_[size_t(i)] && bank_->source(i) && bank_->sourceDesc(i).file.empty())
+            spare_.push_back(i);
+    std::sort(spare_.begin(), spare_.end(), [this](int a, int b) {
+        return lastUse_[size_t(a)] != lastUse_[size_t(b)] ? lastUse_[size_t(a)] < lastUse_[size_t(b)] : a < b;
+    });
+    const std::uint64_t mixes = mixer_->mixesDone();
+    for (int i : spare_) {
+        if (held <= sourceBudget_) break;
+        held -= bank_->source(i)->samples.size() * sizeof(float);
+        bank_->evict(i, mixes);
+    }
+    // With no mix running beside the main thread, what was dropped goes back now.
+    if (output_ != Output::Device) bank_->collect(mixer_->mixesDone() + 1);
 }
 
 void AudioEngine::render(float* out, int frames) {

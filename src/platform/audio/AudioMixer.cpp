@@ -138,6 +138,7 @@ void AudioMixer::run(float* out, int frames) {
         if (v.active) mixVoice(v, local_[size_t(s)], out, frames);
     }
     push();
+    mixesDone_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void AudioMixer::measure(Voice& v) {

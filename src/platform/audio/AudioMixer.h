@@ -58,6 +58,9 @@ public:
 
     // Voices the mixer is playing (audio side); for tests and benchmarks.
     int activeVoices() const;
+    // Mixes finished so far (any thread): a source dropped after this count read n is read by no mix
+    // once the count passes n.
+    std::uint64_t mixesDone() const { return mixesDone_.load(std::memory_order_acquire); }
 
 private:
     struct Voice {
@@ -95,6 +98,7 @@ private:
     std::array<float, kChunk> fadeBuf_{};
     float limiterGain_ = 1;
     std::atomic<int> masterFadeRequest_{0};
+    std::atomic<std::uint64_t> mixesDone_{0};
     std::int64_t masterFadeTotal_ = 0, masterFadeLeft_ = -1; // -1: not fading
 };
 
