@@ -548,6 +548,21 @@ void AudioBank::evict(int i, std::uint64_t mixesDone) {
     retired_.push_back({std::move(buffers_[size_t(i)]), mixesDone});
 }
 
+size_t AudioBank::bytesToPrepare(int eventIndex) const {
+    size_t bytes = resident_.load();
+    auto pending = [this](size_t i) {
+        return !source(int(i)) ? size_t(sourceFrames(int(i))) * sizeof(float) : 0;
+    };
+    {
+        std::lock_guard lock(workMutex_);
+        for (size_t i = 0; i < queued_.size(); ++i)
+            if (queued_[i]) bytes += pending(i);
+    }
+    for (const LayerDesc& l : events_[size_t(eventIndex)].layers)
+        if (!queued_[size_t(l.source)]) bytes += pending(size_t(l.source));
+    return bytes;
+}
+
 void AudioBank::collect(std::uint64_t mixesDone) {
     // A mix under way when a source was dropped may still read it; it is over once the count moves on.
     size_t out = 0;

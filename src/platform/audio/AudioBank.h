@@ -58,6 +58,9 @@ public:
     // `mixesDone` is the mixer's count of finished mixes.
     void evict(int i, std::uint64_t mixesDone);
     void collect(std::uint64_t mixesDone);
+    // Main thread: the bytes held once `eventIndex` is rendered too, counting every source already
+    // handed to the worker.
+    size_t bytesToPrepare(int eventIndex) const;
     // Bytes of rendered samples a voice may use now; the most ever held (dropped ones not yet given back
     // count too).
     size_t residentBytes() const { return resident_.load(); }
@@ -82,7 +85,7 @@ private:
     std::unique_ptr<std::atomic<const SourceBuffer*>[]> ready_;
     std::vector<bool> queued_; // main thread: handed to the worker already
     std::atomic<int> rendersOffWorker_{0};
-    std::mutex workMutex_;
+    mutable std::mutex workMutex_;
     std::condition_variable workWake_;
     std::deque<int> work_;
     bool stopWork_ = false;

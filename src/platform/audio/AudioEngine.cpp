@@ -114,6 +114,16 @@ bool AudioEngine::openDevice() {
     return false;
 }
 
+void AudioEngine::want(int event, bool starting) {
+    // The silent output only keeps time: it needs no samples. An instance made ahead of its start is
+    // rendered ahead only while that fits in the budget; otherwise its start asks for it.
+    if (output_ != Output::Silent && (starting || bank_->bytesToPrepare(event) <= sourceBudget_))
+        bank_->prepareEvent(event);
+    ++useClock_;
+    for (const LayerDesc& l : bank_->events()[size_t(event)].layers)
+        lastUse_[size_t(l.source)] = useClock_;
+}
+
 void AudioEngine::leaveSilentOutput() {
     mixer_->setLengthsOnly(false);
     if (!bank_) return;
@@ -164,11 +174,7 @@ EventHandle AudioEngine::create(std::string_view path) {
         log_.warn("audio: too many event instances, " + quoted(path) + " not created");
         return {};
     }
-    // The silent output only keeps time: it needs no samples.
-    if (output_ != Output::Silent) bank_->prepareEvent(event);
-    ++useClock_;
-    for (const LayerDesc& l : bank_->events()[size_t(event)].layers)
-        lastUse_[size_t(l.source)] = useClock_;
+    want(event, false);
     const EventDesc& ev = bank_->events()[size_t(event)];
     Instance& inst = instances_[size_t(slot)];
     inst.used = true;
@@ -194,6 +200,7 @@ void AudioEngine::start(EventHandle h) {
     inst->serial = nextSerial_++;
     if (nextSerial_ == 0) nextSerial_ = 1;
     inst->state = PlaybackState::Playing;
+    want(inst->event, true); // its sources may have gone past the budget since it was made
     // A fresh start plays from the values set so far rather than gliding from the old ones.
     inst->effective = inst->target;
     AudioMixer::VoiceControl& c = mixer_->control(int(h.index));
@@ -386,12 +393,14 @@ void AudioEngine::keepWithinBudget() {
     bank_->collect(mixer_->mixesDone());
     size_t held = bank_->residentBytes();
     if (held <= sourceBudget_) return;
-    // A voice may read the sources of every live instance and of every slot whose last start the mixer
-    // has not finished (an instance stopped at once still rings for a moment).
+    // A voice may read the sources of every instance that plays and of every slot whose last start the
+    // mixer has not finished (an instance stopped at once still rings for a moment). One made but not
+    // started reads nothing yet: start() asks for its sources again.
     std::fill(playing_.begin(), playing_.end(), 0);
     for (int s = 0; s < int(instances_.size()); ++s) {
         const AudioMixer::VoiceControl& c = mixer_->control(s);
-        int event = instances_[size_t(s)].used ? instances_[size_t(s)].event : -1;
+        const Instance& inst = instances_[size_t(s)];
+        int event = inst.used && inst.state != PlaybackState::Stopped ? inst.event : -1;
         for (int e : {event, mixer_->finishedSerial(s) != c.serial ? c.event : -1}) {
             if (e < 0 || e >= int(bank_->events().size())) continue;
             for (const LayerDesc& l : bank_->events()[size_t(e)].layers)

@@ -120,6 +120,9 @@ private:
     // A device now plays what the silent output only timed: the live instances get their samples.
     void leaveSilentOutput();
     void keepWithinBudget();
+    // An instance of `event` is made or started: its sources are rendered if they are not, and marked
+    // as just used.
+    void want(int event, bool starting);
     void syncReports();
     bool installBank(std::unique_ptr<AudioBank> bank, const std::string& name, const std::string& error);
 
