@@ -8,8 +8,10 @@
 #include "AllocationCounter.h"
 #include "SteadyFrames.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,15 +30,24 @@ void BM_ShippedScene(benchmark::State& state, const char* scene) {
         eng.step(); // warm up: starts done, buffers grown, the opening under way
     velun::bench::MeasureSteadyFrames(state, eng, 0);
 }
-BENCHMARK_CAPTURE(BM_ShippedScene, 4_LighthouseShines, "4_LighthouseShines")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ShippedScene, 5_Eye, "5_Eye")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ShippedScene, 6_NonInfinityLighthouse, "6_NonInfinityLighthouse")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ShippedScene, RotationPuzzle1_1, "RotationPuzzle1.1")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ShippedScene, RotationPuzzle2_1, "RotationPuzzle2.1")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ShippedScene, RotationPuzzle3_1, "RotationPuzzle3.1")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ShippedScene, 99_DanceDanceRevolution, "99_DanceDanceRevolution")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ShippedScene, 9_FloatingCastle, "9_FloatingCastle")->Unit(benchmark::kMicrosecond);
+// One benchmark per file in assets/scenes, found when the binary starts, so a new scene is measured
+// without an edit here ("RotationPuzzle1.1" reads "RotationPuzzle1_1").
+const bool kRegistered = [] {
+    std::vector<std::string> scenes;
+    std::error_code ec;
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::string(VELUN_TEST_DATA) + "/../assets/scenes", ec))
+        if (e.path().extension() == ".json") scenes.push_back(e.path().stem().string());
+    std::sort(scenes.begin(), scenes.end());
+    for (const std::string& scene : scenes) {
+        std::string label = scene;
+        for (char& ch : label)
+            if (ch == '.' || ch == ' ') ch = '_';
+        benchmark::RegisterBenchmark(("BM_ShippedScene/" + label).c_str(), [scene](benchmark::State& st) {
+            BM_ShippedScene(st, scene.c_str());
+        })->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
 
 } // namespace

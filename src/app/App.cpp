@@ -5,6 +5,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/StepTimer.h"
 #include "platform/core/Time.h"
 #include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
@@ -194,12 +195,10 @@ int runHeadless(const AppOptions& o, engine::Engine& eng) {
     // real time, so the frames keep its pace and what it records matches the game.
     bool paced = eng.audio().output() == engine::AudioEngine::Output::Device;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 longestStep = 0;
     for (; n < frames; ++n) {
         Uint64 begin = SDL_GetPerformanceCounter();
         drivers.beforeFrame();
         eng.step();
-        longestStep = std::max(longestStep, SDL_GetPerformanceCounter() - begin);
         drivers.afterFrame();
         if (paced) {
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - begin) / freq;
@@ -223,11 +222,16 @@ int runHeadless(const AppOptions& o, engine::Engine& eng) {
         }
     }
     drivers.finish();
-    // What the frame budget and the audio worker are judged by.
-    eng.log().info("longest frame step " + std::to_string(static_cast<double>(longestStep) * 1000.0 / freq) +
-                   " ms");
+    // What the frame budget and the audio worker are judged by: the longest frame and the system that took
+    // most of it.
+    const engine::StepTimer& timer = eng.stepTimer();
+    eng.log().info("longest frame step " + std::to_string(timer.longestFrameMs()) + " ms (" +
+                   engine::StepTimer::name(timer.longestFrameSystem()) + " " +
+                   std::to_string(timer.longestFrameSystemMs()) + " ms)");
     eng.log().info("audio: " + std::to_string(eng.audio().mainThreadSyntheses()) +
                    " sources synthesised on the main thread");
+    eng.log().info("audio: peak " + std::to_string(eng.audio().peakSourceBytes() >> 20) +
+                   " MB of rendered sources held");
     std::printf("done: frames=%lld scene=%s\n", n, eng.scenes().activeSceneName().c_str());
     eng.quit();
     if (exitCode != kExitOk) return exitCode;

@@ -17,7 +17,8 @@ void ColorSymbolBadge::Start() {
         if (engine::Transform* parent = transform().parent())
             source = parent->gameObject().GetComponent<engine::SpriteRenderer>();
     shown_ = engine().prefs().GetInt("colorSymbols", 1) != 0;
-    if (auto* own = GetComponent<engine::SpriteRenderer>()) {
+    own_ = GetComponent<engine::SpriteRenderer>();
+    if (auto* own = own_.get()) {
         own->color = ink;
         own->setEnabled(false);
     }
@@ -81,12 +82,17 @@ void ColorSymbolBadge::ApplySymbol(engine::SpriteRenderer& sprite, int colorId, 
 }
 
 void ColorSymbolBadge::LateUpdate() {
-    auto* own = GetComponent<engine::SpriteRenderer>();
+    if (!own_) own_ = GetComponent<engine::SpriteRenderer>();
+    engine::SpriteRenderer* own = own_.get();
     engine::SpriteRenderer* shown = source.get();
     if (!own || !shown) return;
-    // The symbol reads upright whichever way the piece has been turned.
-    transform().setRotation(engine::Quaternion());
-    auto* stage = dynamic_cast<SC_RotationPuzzle*>(StageBaseController::Instance.get());
+    // The symbol reads upright whichever way the piece has been turned (nothing to do while neither it
+    // nor a parent has moved since it was last set upright).
+    if (transform().worldPoseChangedSince(uprightAt_)) {
+        transform().setRotation(engine::Quaternion());
+        uprightAt_ = engine::Transform::poseGeneration();
+    }
+    auto* stage = engine::CastCache::cast<SC_RotationPuzzle>(StageBaseController::Instance.get());
     const int id = shown_ && stage ? PaletteIndexOf(shown->color, stage->colors) : -1;
     if (id == lastId_) return;
     lastId_ = id;

@@ -6,6 +6,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -30,4 +31,6 @@ public:
 private:
     bool shown_ = true;
     int lastId_ = -2;
+    engine::Ref<engine::SpriteRenderer> own_;
+    uint64_t uprightAt_ = 0; // the pose counter when it was last set upright
 };

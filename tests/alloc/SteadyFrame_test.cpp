@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -21,17 +20,7 @@ TEST_P(SteadyFrame, AllocatesNothing) {
     EXPECT_EQ(velun::test::allocationCount() - before, 0);
 }
 
-// Every shipped scene but the prologue, whose lightning switches objects on and off and disposes of
-// components in its opening: the world's activation and destroy paths still grow scratch vectors there.
-// Making those paths reuse their buffers brings the prologue into this list.
-std::vector<const char*> steadyScenes() {
-    std::vector<const char*> scenes;
-    for (const char* s : velun::test::kShippedScenes)
-        if (std::string(s) != "0_Prologue") scenes.push_back(s);
-    return scenes;
-}
-
-INSTANTIATE_TEST_SUITE_P(ShippedScenes, SteadyFrame, ::testing::ValuesIn(steadyScenes()),
+INSTANTIATE_TEST_SUITE_P(ShippedScenes, SteadyFrame, ::testing::ValuesIn(velun::test::kShippedScenes),
                          velun::test::sceneTestName);
 
 } // namespace

@@ -308,3 +308,20 @@ TEST_F(AudioFixture, RenderingIsDeterministic) {
     };
     EXPECT_EQ(take(), take());
 }
+
+TEST_F(AudioFixture, PastTheBudgetSourcesNoVoicePlaysGoAndComeBackTheSame) {
+    audio.setSourceBudget(1); // everything that is not playing goes
+    std::vector<float> first, again;
+    for (std::vector<float>* take : {&first, &again}) {
+        audio.playOneShot("event:/Test/Blip", Vector3(0, 0, 0));
+        audio.update(kFrame); // over the budget, but the blip plays: it stays
+        EXPECT_GT(audio.sourceBytes(), 0u);
+        *take = render(9600);
+        audio.update(kFrame); // the blip is over and its instance gone
+        EXPECT_EQ(audio.liveInstances(), 0);
+        EXPECT_EQ(audio.sourceBytes(), 0u);
+    }
+    EXPECT_GT(toneAmplitude(first, 0, 1000), 0.4);
+    EXPECT_EQ(first, again) << "rendered again, sample for sample";
+    EXPECT_GT(audio.peakSourceBytes(), 0u);
+}

@@ -84,6 +84,32 @@ TEST_F(SceneRenderTest, DrawsBySortingLayerThenOrderThenCreation) {
     EXPECT_TRUE(logged);
 }
 
+// Renderers switched off and on again leave and rejoin the list in any place: what is on top still
+// follows the sorting order alone.
+TEST_F(SceneRenderTest, SwitchingRenderersOffAndOnKeepsTheDrawOrder) {
+    SpriteRenderer* top = addRect(e, "Red", {0, 0, 0}, {2, 2}, Color(1, 0, 0));
+    SpriteRenderer* mid = addRect(e, "Green", {0, 0, 0}, {2, 2}, Color(0, 1, 0));
+    SpriteRenderer* low = addRect(e, "Blue", {0, 0, 0}, {2, 2}, Color(0, 0, 1));
+    top->sortingOrder = 2;
+    mid->sortingOrder = 1;
+    low->sortingOrder = 0;
+    using Rgb = std::array<int, 3>;
+    const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+    struct Change {
+        SpriteRenderer* r;
+        bool on;
+        Rgb seen;
+    } changes[] = {{top, false, green}, {mid, false, blue},  {top, true, red},   {mid, true, red},
+                   {top, false, green}, {low, false, green}, {low, true, green}, {top, true, red}};
+    EXPECT_TRUE(rgbNear(pixel(stepAndGrab(*f), 80, 45), red, 0));
+    int step = 0;
+    for (const Change& c : changes) {
+        c.r->gameObject().SetActive(c.on);
+        EXPECT_TRUE(rgbNear(pixel(stepAndGrab(*f), 80, 45), c.seen, 0)) << "change " << step;
+        ++step;
+    }
+}
+
 TEST_F(SceneRenderTest, PlacesWorldPointsThroughTheCamera) {
     // A unit square at world (2, 1) lands 10 px per unit right of and above the centre: y turns down once.
     addRect(e, "Square", {2, 1, 0}, {1, 1}, Color(0, 0, 0));

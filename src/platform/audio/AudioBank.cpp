@@ -81,6 +81,7 @@ public:
             auto buf = std::make_unique<SourceBuffer>();
             std::string reason;
             if (!AudioFileDecoder::decode(d.file, *buf, reason)) r_.fail(at, reason);
+            bank_.held(buf->samples.size() * sizeof(float));
             bank_.ready_[i].store(buf.get(), std::memory_order_release);
             bank_.buffers_[i] = std::move(buf);
         }
@@ -449,9 +450,16 @@ void AudioBank::prepareSource(int i, bool onWorker) {
     auto buf =
         std::make_unique<SourceBuffer>(SourceBuilder::synthesize(sources_[size_t(i)], std::uint32_t(i + 1)));
     if (!onWorker) rendersOffWorker_.fetch_add(1);
+    held(buf->samples.size() * sizeof(float));
     const SourceBuffer* published = buf.get();
     buffers_[size_t(i)] = std::move(buf);
     ready_[size_t(i)].store(published, std::memory_order_release);
+}
+
+std::int64_t AudioBank::sourceFrames(int i) const {
+    if (const SourceBuffer* b = source(i)) return b->frames();
+    // What synthesis will make: the recipe's length (decoded files are read with the bank).
+    return std::int64_t(std::max(1.0, std::round(sources_[size_t(i)].seconds * kAudioRate)));
 }
 
 bool AudioBank::eventReady(int eventIndex) const {
@@ -516,6 +524,57 @@ void AudioBank::work() {
         }
         prepareSource(next, true);
     }
+}
+
+void AudioBank::held(size_t bytes) {
+    const size_t now = resident_.fetch_add(bytes) + bytes + retiredBytes_.load();
+    size_t peak = peak_.load();
+    while (now > peak && !peak_.compare_exchange_weak(peak, now)) {
+    }
+}
+
+void AudioBank::evict(int i, std::uint64_t mixesDone) {
+    const SourceBuffer* b = source(i);
+    if (!b || !sources_[size_t(i)].file.empty()) return; // decoded files stay: they are read once
+    {
+        // Not queued any more: the next event that needs it hands it to the worker again.
+        std::lock_guard lock(workMutex_);
+        queued_[size_t(i)] = false;
+    }
+    ready_[size_t(i)].store(nullptr, std::memory_order_release);
+    const size_t bytes = b->samples.size() * sizeof(float);
+    retiredBytes_.fetch_add(bytes);
+    resident_.fetch_sub(bytes);
+    retired_.push_back({std::move(buffers_[size_t(i)]), mixesDone});
+}
+
+size_t AudioBank::bytesToPrepare(int eventIndex) const {
+    size_t bytes = resident_.load();
+    auto pending = [this](size_t i) {
+        return !source(int(i)) ? size_t(sourceFrames(int(i))) * sizeof(float) : 0;
+    };
+    {
+        std::lock_guard lock(workMutex_);
+        for (size_t i = 0; i < queued_.size(); ++i)
+            if (queued_[i]) bytes += pending(i);
+    }
+    for (const LayerDesc& l : events_[size_t(eventIndex)].layers)
+        if (!queued_[size_t(l.source)]) bytes += pending(size_t(l.source));
+    return bytes;
+}
+
+void AudioBank::collect(std::uint64_t mixesDone) {
+    // A mix under way when a source was dropped may still read it; it is over once the count moves on.
+    size_t out = 0;
+    for (Retired& r : retired_) {
+        if (mixesDone > r.freeAfter) {
+            retiredBytes_.fetch_sub(r.buffer->samples.size() * sizeof(float));
+            r.buffer.reset();
+        } else {
+            retired_[out++] = std::move(r);
+        }
+    }
+    retired_.resize(out);
 }
 
 size_t AudioBank::memoryBytes() const {

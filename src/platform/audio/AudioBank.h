@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -43,12 +44,27 @@ public:
     const SourceBuffer* source(int i) const { return ready_[size_t(i)].load(std::memory_order_acquire); }
     // True once every source of the event is rendered (any thread).
     bool eventReady(int eventIndex) const;
+    // The length of a source in frames, known from its recipe before it is rendered (any thread).
+    std::int64_t sourceFrames(int i) const;
 
     // Renders the sources of one event, or of all events; main thread only. With the worker running,
     // prepareEvent only queues them for it and returns at once.
     void prepareEvent(int eventIndex);
     void prepareAll();
     size_t memoryBytes() const;
+
+    // Main thread: drops a synthesised source that no voice plays (it is rendered again when an event
+    // next needs it). Its memory goes back in collect(), once every mix that could have read it is over:
+    // `mixesDone` is the mixer's count of finished mixes.
+    void evict(int i, std::uint64_t mixesDone);
+    void collect(std::uint64_t mixesDone);
+    // Main thread: the bytes held once `eventIndex` is rendered too, counting every source already
+    // handed to the worker.
+    size_t bytesToPrepare(int eventIndex) const;
+    // Bytes of rendered samples a voice may use now; the most ever held (dropped ones not yet given back
+    // count too).
+    size_t residentBytes() const { return resident_.load(); }
+    size_t peakBytes() const { return peak_.load(); }
 
     // From now on sources are rendered on a thread of the bank's own, so that the frame never waits for
     // synthesis (a device plays what is ready; the mixer holds a voice until all its layers are).
@@ -69,12 +85,19 @@ private:
     std::unique_ptr<std::atomic<const SourceBuffer*>[]> ready_;
     std::vector<bool> queued_; // main thread: handed to the worker already
     std::atomic<int> rendersOffWorker_{0};
-    std::mutex workMutex_;
+    mutable std::mutex workMutex_;
     std::condition_variable workWake_;
     std::deque<int> work_;
     bool stopWork_ = false;
     std::thread worker_;
     std::map<std::string, int, std::less<>> byPath_;
+    struct Retired {
+        std::unique_ptr<SourceBuffer> buffer;
+        std::uint64_t freeAfter = 0; // mixes done when it was dropped
+    };
+    std::vector<Retired> retired_; // main thread
+    std::atomic<size_t> resident_{0}, retiredBytes_{0}, peak_{0};
+    void held(size_t bytes);
 };
 
 } // namespace engine

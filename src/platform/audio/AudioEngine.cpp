@@ -71,6 +71,10 @@ bool AudioEngine::installBank(std::unique_ptr<AudioBank> bank, const std::string
     for (int s = 0; s < int(instances_.size()); ++s)
         if (instances_[size_t(s)].used) free(s);
     bank_ = std::move(bank);
+    lastUse_.assign(bank_->sourceCount(), 0);
+    playing_.assign(bank_->sourceCount(), 0);
+    spare_.clear();
+    spare_.reserve(bank_->sourceCount());
     if (offThread_) bank_->startWorker();
     log_.info("audio: loaded bank " + name + " (" + std::to_string(bank_->events().size()) + " events)");
     return true;
@@ -104,6 +108,7 @@ bool AudioEngine::openDevice() {
             // A device plays on its own clock, so synthesis moves off the frame: a voice waits for its
             // sources instead of the game waiting for them.
             renderOffThread();
+            leaveSilentOutput();
             log_.info("audio: output device opened (" + device_->driver() + ")");
             return true;
         }
@@ -114,9 +119,27 @@ bool AudioEngine::openDevice() {
     return false;
 }
 
+void AudioEngine::want(int event, bool starting) {
+    // The silent output only keeps time: it needs no samples. An instance made ahead of its start is
+    // rendered ahead only while that fits in the budget; otherwise its start asks for it.
+    if (output_ != Output::Silent && (starting || bank_->bytesToPrepare(event) <= sourceBudget_))
+        bank_->prepareEvent(event);
+    ++useClock_;
+    for (const LayerDesc& l : bank_->events()[size_t(event)].layers)
+        lastUse_[size_t(l.source)] = useClock_;
+}
+
+void AudioEngine::leaveSilentOutput() {
+    mixer_->setLengthsOnly(false);
+    if (!bank_) return;
+    for (const Instance& inst : instances_)
+        if (inst.used) bank_->prepareEvent(inst.event);
+}
+
 void AudioEngine::useSilentOutput() {
     device_->close();
     output_ = Output::Silent;
+    mixer_->setLengthsOnly(true);
     silentCarry_ = 0;
 }
 
@@ -156,7 +179,7 @@ EventHandle AudioEngine::create(std::string_view path) {
         log_.warn("audio: too many event instances, " + quoted(path) + " not created");
         return {};
     }
-    bank_->prepareEvent(event);
+    want(event, false);
     const EventDesc& ev = bank_->events()[size_t(event)];
     Instance& inst = instances_[size_t(slot)];
     inst.used = true;
@@ -182,6 +205,7 @@ void AudioEngine::start(EventHandle h) {
     inst->serial = nextSerial_++;
     if (nextSerial_ == 0) nextSerial_ = 1;
     inst->state = PlaybackState::Playing;
+    want(inst->event, true); // its sources may have gone past the budget since it was made
     // A fresh start plays from the values set so far rather than gliding from the old ones.
     inst->effective = inst->target;
     AudioMixer::VoiceControl& c = mixer_->control(int(h.index));
@@ -360,6 +384,49 @@ void AudioEngine::update(double dt) {
         mixer_->publish();
     }
     syncReports();
+    keepWithinBudget();
+}
+
+size_t AudioEngine::sourceBytes() const {
+    return bank_ ? bank_->residentBytes() : 0;
+}
+size_t AudioEngine::peakSourceBytes() const {
+    return bank_ ? bank_->peakBytes() : 0;
+}
+
+void AudioEngine::keepWithinBudget() {
+    bank_->collect(mixer_->mixesDone());
+    size_t held = bank_->residentBytes();
+    if (held <= sourceBudget_) return;
+    // A voice may read the sources of every instance that plays and of every slot whose last start the
+    // mixer has not finished (an instance stopped at once still rings for a moment). One made but not
+    // started reads nothing yet: start() asks for its sources again.
+    std::fill(playing_.begin(), playing_.end(), 0);
+    for (int s = 0; s < int(instances_.size()); ++s) {
+        const AudioMixer::VoiceControl& c = mixer_->control(s);
+        const Instance& inst = instances_[size_t(s)];
+        int event = inst.used && inst.state != PlaybackState::Stopped ? inst.event : -1;
+        for (int e : {event, mixer_->finishedSerial(s) != c.serial ? c.event : -1}) {
+            if (e < 0 || e >= int(bank_->events().size())) continue;
+            for (const LayerDesc& l : bank_->events()[size_t(e)].layers)
+                playing_[size_t(l.source)] = 1;
+        }
+    }
+    spare_.clear();
+    for (int i = 0; i < int(bank_->sourceCount()); ++i)
+        if (!playing_[size_t(i)] && bank_->source(i) && bank_->sourceDesc(i).file.empty())
+            spare_.push_back(i);
+    std::sort(spare_.begin(), spare_.end(), [this](int a, int b) {
+        return lastUse_[size_t(a)] != lastUse_[size_t(b)] ? lastUse_[size_t(a)] < lastUse_[size_t(b)] : a < b;
+    });
+    const std::uint64_t mixes = mixer_->mixesDone();
+    for (int i : spare_) {
+        if (held <= sourceBudget_) break;
+        held -= bank_->source(i)->samples.size() * sizeof(float);
+        bank_->evict(i, mixes);
+    }
+    // With no mix running beside the main thread, what was dropped goes back now.
+    if (output_ != Output::Device) bank_->collect(mixer_->mixesDone() + 1);
 }
 
 void AudioEngine::render(float* out, int frames) {

@@ -87,6 +87,13 @@ public:
     // Instances that still hold a slot (including released ones that are fading out).
     int liveInstances() const;
     int playingVoices() const; // what the mixer plays (offline and silent outputs)
+    // Rendered sources are kept up to this many bytes: past it, the ones no voice plays go, least
+    // recently started first, and are rendered again when next needed. What plays is never dropped.
+    static constexpr size_t kDefaultSourceBudget = size_t(24) << 20;
+    void setSourceBudget(size_t bytes) { sourceBudget_ = bytes; }
+    // Bytes of rendered samples held now, and the most held since the bank loaded.
+    size_t sourceBytes() const;
+    size_t peakSourceBytes() const;
 
     // The player's two volume settings, 0 to 1: music (events under "event:/Music/") and every other
     // sound. Playing instances follow on the next update.
@@ -113,6 +120,12 @@ private:
     int parameterIndex(const Instance& inst, std::string_view name) const;
     void free(int slot);
     void refreshControl(int slot);
+    // A device now plays what the silent output only timed: the live instances get their samples.
+    void leaveSilentOutput();
+    void keepWithinBudget();
+    // An instance of `event` is made or started: its sources are rendered if they are not, and marked
+    // as just used.
+    void want(int event, bool starting);
     void syncReports();
     bool installBank(std::unique_ptr<AudioBank> bank, const std::string& name, const std::string& error);
 
@@ -127,6 +140,11 @@ private:
     std::uint32_t nextSerial_ = 1;
     double silentCarry_ = 0;
     float musicVolume_ = 1, effectsVolume_ = 1;
+    size_t sourceBudget_ = kDefaultSourceBudget;
+    std::uint64_t useClock_ = 0;
+    std::vector<std::uint64_t> lastUse_; // per source: when an event last started with it
+    std::vector<char> playing_;          // per source, scratch: a voice may be reading it
+    std::vector<int> spare_;             // scratch: sources that may go, oldest first
     std::string lastError_;
 };
 

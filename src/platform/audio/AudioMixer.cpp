@@ -32,6 +32,11 @@ void AudioMixer::setBank(const AudioBank* bank) {
     }
 }
 
+void AudioMixer::setLengthsOnly(bool on) {
+    std::lock_guard lock(mutex_);
+    lengthsOnly_ = on;
+}
+
 void AudioMixer::publish() {
     std::lock_guard lock(mutex_);
     shared_ = staging_;
@@ -60,7 +65,7 @@ void AudioMixer::pull() {
             v.event = &bank_->events()[size_t(c.event)];
             v.eventIndex = c.event;
             v.loop = v.event->loop && !c.once;
-            v.waiting = !bank_->eventReady(c.event);
+            v.waiting = !lengthsOnly_ && !bank_->eventReady(c.event);
             if (!v.waiting) measure(v);
             // A voice enters at its first gains, but rises from silence over its fade-in (at least a
             // millisecond or so, too short to soften an attack): a first sample far from zero clicks.
@@ -133,13 +138,13 @@ void AudioMixer::run(float* out, int frames) {
         if (v.active) mixVoice(v, local_[size_t(s)], out, frames);
     }
     push();
+    mixesDone_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void AudioMixer::measure(Voice& v) {
     v.length = 0;
     for (const LayerDesc& l : v.event->layers) {
-        const SourceBuffer* b = bank_->source(l.source);
-        std::int64_t len = b ? b->frames() : 0;
+        const std::int64_t len = bank_->sourceFrames(l.source);
         v.length = std::max<std::int64_t>(v.length, std::llround(l.startOffset * kAudioRate) + len);
     }
 }

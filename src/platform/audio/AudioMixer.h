@@ -35,6 +35,9 @@ public:
 
     // Main thread, with the audio thread kept out (no device, or the device locked). Silences everything.
     void setBank(const AudioBank* bank);
+    // Main thread, with no device open: voices only keep time (the silent output), so they need the
+    // lengths of their sources, never their samples, and nothing is rendered for them.
+    void setLengthsOnly(bool on);
 
     // Main thread: the controls to publish next, and the serial each voice last finished (as of the
     // last publish or offline mix).
@@ -55,6 +58,9 @@ public:
 
     // Voices the mixer is playing (audio side); for tests and benchmarks.
     int activeVoices() const;
+    // Mixes finished so far (any thread): a source dropped after this count read n is read by no mix
+    // once the count passes n.
+    std::uint64_t mixesDone() const { return mixesDone_.load(std::memory_order_acquire); }
 
 private:
     struct Voice {
@@ -85,12 +91,14 @@ private:
     static constexpr int kChunk = 256;
     mutable std::mutex mutex_;
     const AudioBank* bank_ = nullptr;
+    bool lengthsOnly_ = false;
     std::array<VoiceControl, kMaxVoices> staging_{}, shared_{}, local_{};
     std::array<std::uint32_t, kMaxVoices> reportShared_{}, reportMain_{};
     std::array<Voice, kMaxVoices> voices_{};
     std::array<float, kChunk> fadeBuf_{};
     float limiterGain_ = 1;
     std::atomic<int> masterFadeRequest_{0};
+    std::atomic<std::uint64_t> mixesDone_{0};
     std::int64_t masterFadeTotal_ = 0, masterFadeLeft_ = -1; // -1: not fading
 };
 

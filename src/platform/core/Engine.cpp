@@ -5,6 +5,7 @@
 #include "platform/core/EventTrace.h"
 #include "platform/core/Log.h"
 #include "platform/core/Predicates.h"
+#include "platform/core/StepTimer.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataNode.h"
 #include "platform/data/Layers.h"
@@ -34,6 +35,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     log_ = std::make_unique<Log>();
     log_->setConsole(options_.consoleLog);
     time_ = std::make_unique<Time>();
+    stepTimer_ = std::make_unique<StepTimer>();
     input_ = std::make_unique<Input>();
     registry_ = std::make_unique<Registry>();
     handles_ = std::make_unique<HandleTable>();
@@ -137,48 +139,66 @@ void Engine::quit() {
 // The frame, in order. Everything that depends on "what runs before what" is decided here: the engine
 // calls the systems it owns directly, and every per-component pass runs by execution order, then creation.
 void Engine::step(double unscaledDelta) {
+    using S = StepTimer::System;
+    StepTimer& timer = *stepTimer_;
+    timer.beginFrame();
     if (unscaledDelta < 0) unscaledDelta = Time::kFixedFrame;
     time_->beginFrame(unscaledDelta);
 
     // 1. Input for this frame; screen-space UI takes the touches it handles.
     input_->beginFrame();
     ui_->processInput();
+    timer.mark(S::Input);
 
     // 2. Fixed steps: physics-step callbacks, colliders follow their objects, the simulation, then contact
     //    callbacks.
     for (int n = time_->takeFixedSteps(); n > 0; --n) {
         world_->runFixedUpdate();
+        timer.mark(S::FixedUpdate);
         physics_->syncTransforms();
         physics_->simulate(time_->fixedDeltaTime());
         physics_->dispatchContacts();
+        timer.mark(S::Physics);
     }
 
     // 3. Start steps of components enabled since the last frame, then every per-frame step.
     world_->runStarts();
+    timer.mark(S::Start);
     world_->runUpdate();
+    timer.mark(S::Update);
 
     // 4. Delayed calls that are due, then timed routines that are due.
     scheduler_->runDelayedCalls();
     scheduler_->runRoutines();
+    timer.mark(S::Routines);
 
     // 5. Animators and cinematic directors (in scaled time, or unscaled for those that ask); their events
     //    and signals fire here.
     animation_->step(time_->deltaTime(), time_->unscaledDeltaTime());
+    timer.mark(S::Animation);
 
     // 6. Late steps, then the virtual-camera brain moves the main camera.
     world_->runLateUpdate();
+    timer.mark(S::LateUpdate);
     renderer_->brain().update(time_->deltaTime());
+    timer.mark(S::Camera);
 
     // 7. Render (cameras in depth order with their image effects, UI last); audio follows the frame.
     renderer_->render();
+    timer.mark(S::Render);
     audio_->update(time_->unscaledDeltaTime());
+    timer.mark(S::Audio);
 
     // 8. End-of-frame routines.
     scheduler_->runEndOfFrame();
+    timer.mark(S::EndOfFrame);
 
     // 9. Deferred destroys, then a pending scene switch.
     world_->flushDestroys();
+    timer.mark(S::Destroy);
     scenes_->applyPendingSwitch();
+    timer.mark(S::SceneSwitch);
+    timer.endFrame();
 }
 
 SceneObject* Engine::Instantiate(const std::string& templatePath, Transform* parent) {

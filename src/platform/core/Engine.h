@@ -29,6 +29,7 @@ class Painter;
 class RenderDevice;
 class AudioEngine;
 class EventTrace;
+class StepTimer;
 namespace ui {
 class UiSystem;
 }
@@ -88,6 +89,8 @@ public:
     AudioEngine& audio() { return *audio_; }
     EventTrace& events() { return *events_; }
     Predicates& predicates() { return *predicates_; }
+    // How long each system of the frame took (debug overlay, the end of a headless run).
+    StepTimer& stepTimer() { return *stepTimer_; }
     // Null when the engine runs without rendering.
     RenderDevice* renderDevice() { return renderDevice_.get(); }
 
@@ -104,6 +107,7 @@ private:
     EngineOptions options_;
     std::unique_ptr<Log> log_;
     std::unique_ptr<Time> time_;
+    std::unique_ptr<StepTimer> stepTimer_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Registry> registry_;
     std::unique_ptr<HandleTable> handles_;

@@ -1216,9 +1216,16 @@ void Physics2D::removeCollider(Collider2D& c) {
     m.immediate = wasImmediate;
     c.slot_ = nullptr;
     m.fresh.erase(std::remove(m.fresh.begin(), m.fresh.end(), slot), m.fresh.end());
+    // The list stays in serial order (queries and contacts report in it): found by search, not scanned.
     auto& list = m.colliders;
-    list.erase(std::remove_if(list.begin(), list.end(), [slot](auto& s) { return s.get() == slot; }),
-               list.end());
+    auto at = std::lower_bound(
+        list.begin(), list.end(), c.serial_,
+        [](const std::unique_ptr<ColliderSlot>& s, unsigned v) { return s->collider->serial() < v; });
+    if (at != list.end() && at->get() == slot)
+        list.erase(at);
+    else
+        list.erase(std::remove_if(list.begin(), list.end(), [slot](auto& s) { return s.get() == slot; }),
+                   list.end());
     auto exits = m.takeTriggerPairsOf(c.serial());
     m.flushImmediate();
     for (auto& p : exits)

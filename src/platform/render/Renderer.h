@@ -6,6 +6,7 @@
 #include "platform/render/Material.h"
 #include "platform/scene/Component.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -42,7 +43,9 @@ public:
     void OnDisable() override;
 
 private:
+    friend class SceneRenderer;
     long long serial_ = -1;
+    size_t drawSlot_ = SIZE_MAX; // its place in the scene renderer's list while enabled
     std::string resolvedLayer_;
     int resolvedIndex_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EventTrace.h"
 #include "platform/core/Log.h"
+#include "platform/core/StepTimer.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataNode.h"
 #include "platform/data/StrictJson.h"
@@ -151,19 +152,26 @@ void SceneRenderer::removeCamera(Camera& c) {
                    cameras_.end());
 }
 
+// Each renderer knows its place in the list, so adding and removing cost the same however many there are.
+// The list's order is free: drawing sorts it by sorting layer, order and serial first.
 void SceneRenderer::addRenderer(Renderer& r) {
-    for (auto& it : renderers_)
-        if (it.ref.get() == &r) return;
+    if (r.drawSlot_ < renderers_.size() && renderers_[r.drawSlot_].ref.get() == &r) return;
     Item item;
     item.ref = Ref<Renderer>(&r);
     item.serial = r.serial();
+    r.drawSlot_ = renderers_.size();
     renderers_.push_back(std::move(item));
 }
 
 void SceneRenderer::removeRenderer(Renderer& r) {
-    renderers_.erase(std::remove_if(renderers_.begin(), renderers_.end(),
-                                    [&](const Item& it) { return it.ref.get() == &r || !it.ref; }),
-                     renderers_.end());
+    const size_t at = r.drawSlot_;
+    if (at >= renderers_.size() || renderers_[at].ref.get() != &r) return;
+    r.drawSlot_ = SIZE_MAX;
+    if (at + 1 != renderers_.size()) {
+        renderers_[at] = std::move(renderers_.back());
+        if (Renderer* moved = renderers_[at].ref.get()) moved->drawSlot_ = at;
+    }
+    renderers_.pop_back();
 }
 
 Camera* SceneRenderer::mainCamera() const {
@@ -301,6 +309,8 @@ void SceneRenderer::sortRenderers() {
         std::sort(renderers_.begin(), renderers_.end(), [](const Item& a, const Item& b) {
             return itemBefore(a.layer, a.order, a.serial, b.layer, b.order, b.serial);
         });
+    for (size_t i = 0; i < renderers_.size(); ++i)
+        renderers_[i].renderer->drawSlot_ = i;
 }
 
 void SceneRenderer::render() {
@@ -534,6 +544,16 @@ void SceneRenderer::drawDebugOverlay() {
     for (const std::string& name : engine_.events().recent()) {
         text_->draw(name, label, {4, y, 176, 13});
         y += 12;
+    }
+    // The last frame's time by system, beside the events: what a slow frame was spent on.
+    const StepTimer& timer = engine_.stepTimer();
+    constexpr int kRows = StepTimer::kSystems;
+    painter_->draw(Shape::rectangle(150, 4 + 12.0f * kRows).fill(Color(0, 0, 0, 0.55f)),
+                   DrawTransform::at({186 + 75, 5 + 6.0f * kRows}));
+    for (int i = 0; i < kRows; ++i) {
+        const auto s = static_cast<StepTimer::System>(i);
+        std::snprintf(buf, sizeof buf, "%-12s %6.3f ms", StepTimer::name(s), timer.lastMs(s));
+        text_->draw(buf, info, {190, 3 + 12.0f * static_cast<float>(i), 146, 13});
     }
 }
 

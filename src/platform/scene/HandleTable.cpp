@@ -4,6 +4,7 @@ namespace engine {
 
 HandleTable::HandleTable() {
     slots_.reserve(1024);
+    free_.reserve(1024);
     slots_.push_back({}); // index 0 stays empty so a default handle never resolves
 }
 
@@ -15,6 +16,8 @@ Handle HandleTable::add(Object* object) {
     } else {
         index = static_cast<uint32_t>(slots_.size());
         slots_.push_back({});
+        // Every slot may come free at once: room for them now, so that destroying never allocates.
+        if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
     }
     slots_[index].object = object;
     ++live_;

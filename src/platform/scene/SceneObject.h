@@ -1,5 +1,6 @@
 #pragma once
 // A named object in a scene: a transform, a tag, a layer, an active flag and a list of components.
+#include "platform/scene/CastCache.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 
@@ -43,12 +44,12 @@ public:
     // Finds the first component that is a T (by base class too); null if none.
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isRemoved(c.get())) return t;
+            if (auto* t = CastCache::cast<T>(c.get()); t && !isRemoved(c.get())) return t;
         return nullptr;
     }
     template <class T> void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isRemoved(c.get())) out.push_back(t);
+            if (auto* t = CastCache::cast<T>(c.get()); t && !isRemoved(c.get())) out.push_back(t);
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;

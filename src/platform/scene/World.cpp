@@ -13,6 +13,9 @@ World::World(Engine& engine, HandleTable& handles, Scheduler& scheduler)
     : engine_(engine), handles_(handles), scheduler_(scheduler) {
     components_.reserve(1024);
     order_.reserve(1024);
+    unstarted_.reserve(1024);
+    for (PassOrder* list : {&fixedUpdates_, &updates_, &lateUpdates_})
+        list->reserve(256);
 }
 
 World::~World() {
@@ -62,7 +65,12 @@ void World::attachComponent(SceneObject& owner, std::unique_ptr<Component> c) {
     raw->creationIndex_ = creations_++;
     owner.components_.push_back(std::move(c));
     components_.push_back(raw->handle());
-    order_.push_back({raw->handle(), raw->executionOrder_, raw->creationIndex_});
+    const PassOrder::Slot slot{raw->handle(), raw->executionOrder_, raw->creationIndex_};
+    order_.add(slot);
+    unstarted_.add(slot);
+    if (raw->steps_ & kStepFixedUpdate) fixedUpdates_.add(slot);
+    if (raw->steps_ & kStepUpdate) updates_.add(slot);
+    if (raw->steps_ & kStepLateUpdate) lateUpdates_.add(slot);
     // A component added to a dying object never wakes; it goes with the object.
     if (owner.destroyPending()) {
         raw->destroyPending_ = true;
@@ -267,11 +275,16 @@ void World::destroyBatch(std::vector<Handle>& objects, std::vector<Handle>& comp
     if (objects.empty() && components.empty()) return;
     flushing_ = true;
     batchObjects_ = &objects;
-    std::vector<SceneObject*> doomed;
-    std::vector<Component*> doomedComponents;
+    // Scratch lists kept between flushes (a flush never nests), so that a steady flush allocates nothing.
+    std::vector<SceneObject*>& doomed = doomed_;
+    std::vector<Component*>& doomedComponents = doomedComponents_;
+    doomed.clear();
+    doomedComponents.clear();
     for (;;) {
         if (!components.empty()) {
-            auto batch = std::move(components);
+            // Copied out: each list keeps its own buffer for what the steps destroy next.
+            std::vector<Handle>& batch = batch_;
+            batch.assign(components.begin(), components.end());
             components.clear();
             for (Handle h : batch)
                 if (Component* c = component(h); c && !c->destroyStepsDone_) {
@@ -281,7 +294,8 @@ void World::destroyBatch(std::vector<Handle>& objects, std::vector<Handle>& comp
             continue;
         }
         if (!objects.empty()) {
-            auto batch = std::move(objects);
+            std::vector<Handle>& batch = batch_;
+            batch.assign(objects.begin(), objects.end());
             objects.clear();
             for (Handle h : batch)
                 if (SceneObject* o = object(h)) runDestroySteps(*o, doomed);
@@ -344,7 +358,8 @@ void World::releaseComponent(Component& c) {
 
 void World::bury(const std::vector<SceneObject*>& doomed, const std::vector<Component*>& doomedComponents) {
     // Components destroyed on their own leave their object's list; one sweep per object.
-    std::vector<SceneObject*> owners;
+    std::vector<SceneObject*>& owners = sweepOwners_;
+    owners.clear();
     size_t buriedComponents = 0;
     bool scheduled = false;
     for (Component* c : doomedComponents) {
@@ -362,9 +377,10 @@ void World::bury(const std::vector<SceneObject*>& doomed, const std::vector<Comp
         list.erase(std::remove_if(list.begin(), list.end(), [](auto& p) { return !p->handleTable(); }),
                    list.end());
     }
-    std::vector<std::unique_ptr<SceneObject>> graveyard;
-    graveyard.reserve(doomed.size());
-    std::vector<SceneObject*> parents;
+    std::vector<std::unique_ptr<SceneObject>>& graveyard = graveyard_;
+    graveyard.clear();
+    std::vector<SceneObject*>& parents = sweepParents_;
+    parents.clear();
     bool rootsChanged = false;
     for (SceneObject* o : doomed) {
         for (auto& c : o->components_) {
@@ -420,8 +436,7 @@ void World::bury(const std::vector<SceneObject*>& doomed, const std::vector<Comp
         o->transform_.parent_ = nullptr;
         o->transform_.children_.clear();
     }
-    for (auto& o : graveyard)
-        o.reset();
+    graveyard.clear();
 }
 
 void World::unloadScene() {
@@ -468,30 +483,27 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
     return nullptr;
 }
 
-// Brings the execution order up to date: drops destroyed components and merges the ones added since the
-// last pass into place. Never while a pass runs, so that a pass's indexes stay valid.
+// Brings the execution order up to date: drops destroyed components (and started ones from the start
+// list) and merges the ones added since the last pass into place. Never while a pass runs, so that a
+// pass's indexes stay valid.
 void World::prepareOrder() {
     if (passDepth_ > 0) return;
-    if (orderHasDead_) {
-        size_t keptSorted = 0;
-        size_t out = 0;
-        for (size_t i = 0; i < order_.size(); ++i) {
-            if (!handles_.get(order_[i].handle)) continue;
-            if (i < sorted_) ++keptSorted;
-            order_[out++] = order_[i];
-        }
-        order_.resize(out);
-        sorted_ = keptSorted;
+    auto alive = [this](Handle h) { return handles_.get(h) != nullptr; };
+    const bool dead = orderHasDead_;
+    if (dead) {
+        for (PassOrder* list : {&order_, &fixedUpdates_, &updates_, &lateUpdates_})
+            list->retain(alive);
         orderHasDead_ = false;
     }
-    if (sorted_ == order_.size()) return;
-    auto before = [](const OrderSlot& a, const OrderSlot& b) {
-        return a.order != b.order ? a.order < b.order : a.creation < b.creation;
-    };
-    auto mid = order_.begin() + static_cast<long>(sorted_);
-    std::sort(mid, order_.end(), before);
-    std::inplace_merge(order_.begin(), mid, order_.end(), before);
-    sorted_ = order_.size();
+    if (startsRan_ || dead) {
+        unstarted_.retain([this](Handle h) {
+            const Component* c = component(h);
+            return c && !c->started_;
+        });
+        startsRan_ = false;
+    }
+    for (PassOrder* list : {&order_, &unstarted_, &fixedUpdates_, &updates_, &lateUpdates_})
+        list->merge();
 }
 
 struct World::PassScope {
@@ -505,12 +517,12 @@ struct World::PassScope {
 
 // One pass over the components in execution order. Only those present when it begins take part; each is
 // looked up again by handle as its turn comes, so a step may destroy or add anything.
-template <class Step> void World::runPass(Pass pass, unsigned stepBit, Step step) {
+template <class Step> void World::runPass(Pass pass, PassOrder& list, Step step) {
     PassScope scope(*this);
-    size_t n = order_.size();
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = component(order_[i].handle);
-        if (!c || !(c->steps_ & stepBit)) continue;
+        Component* c = component(list[i]);
+        if (!c) continue;
         if (!c->started_ || c->destroyPending() || !c->isActiveAndEnabled()) continue;
         if (observer_) observer_(pass, *c);
         step(*c);
@@ -520,9 +532,10 @@ template <class Step> void World::runPass(Pass pass, unsigned stepBit, Step step
 // Start steps run for every component that is active and enabled but has not started.
 void World::runStarts() {
     PassScope scope(*this);
-    size_t n = order_.size();
+    size_t n = unstarted_.size();
+    startsRan_ = true;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = component(order_[i].handle);
+        Component* c = component(unstarted_[i]);
         if (!c || c->started_ || !c->awoken_ || c->destroyPending() || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         if (!(c->steps_ & kStepStart)) continue;
@@ -532,20 +545,20 @@ void World::runStarts() {
 }
 
 void World::runFixedUpdate() {
-    runPass(Pass::FixedUpdate, kStepFixedUpdate, [](Component& c) { c.FixedUpdate(); });
+    runPass(Pass::FixedUpdate, fixedUpdates_, [](Component& c) { c.FixedUpdate(); });
 }
 void World::runUpdate() {
-    runPass(Pass::Update, kStepUpdate, [](Component& c) { c.Update(); });
+    runPass(Pass::Update, updates_, [](Component& c) { c.Update(); });
 }
 void World::runLateUpdate() {
-    runPass(Pass::LateUpdate, kStepLateUpdate, [](Component& c) { c.LateUpdate(); });
+    runPass(Pass::LateUpdate, lateUpdates_, [](Component& c) { c.LateUpdate(); });
 }
 
 void World::runApplicationQuit() {
     PassScope scope(*this);
     size_t n = order_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = component(order_[i].handle);
+        Component* c = component(order_[i]);
         if (!c || !c->awoken_) continue;
         if (observer_) observer_(Pass::ApplicationQuit, *c);
         c->OnApplicationQuit();

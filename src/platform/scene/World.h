@@ -2,7 +2,9 @@
 // Owns every scene object and runs their lifecycle: creation, activation, the per-frame passes (by each
 // type's execution order, then creation order), deferred destroys and scene unloads. The frame order itself
 // is written in Engine::step().
+#include "platform/scene/CastCache.h"
 #include "platform/scene/HandleTable.h"
+#include "platform/scene/PassOrder.h"
 
 #include <cstdint>
 #include <deque>
@@ -54,13 +56,13 @@ public:
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (size_t i = 0; i < components_.size(); ++i)
             if (Component* c = componentAt(i))
-                if (auto* t = dynamic_cast<T*>(c); t && isLiveFor(c, includeInactive)) return t;
+                if (auto* t = CastCache::cast<T>(c); t && isLiveFor(c, includeInactive)) return t;
         return nullptr;
     }
     template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
         for (size_t i = 0; i < components_.size(); ++i)
             if (Component* c = componentAt(i))
-                if (auto* t = dynamic_cast<T*>(c); t && isLiveFor(c, includeInactive)) out.push_back(t);
+                if (auto* t = CastCache::cast<T>(c); t && isLiveFor(c, includeInactive)) out.push_back(t);
     }
     size_t objectCount() const { return liveObjects_; }
     // Live components whose class declares OnTriggerStay2D (or may: unregistered classes count).
@@ -95,11 +97,6 @@ public:
     void addDestroyHook(ComponentHook h) { destroyHooks_.push_back(std::move(h)); }
 
 private:
-    struct OrderSlot {
-        Handle handle;
-        int order;
-        uint64_t creation;
-    };
     struct PassScope;
     Component* componentAt(size_t i) const;
     Component* component(Handle h) const;
@@ -117,7 +114,7 @@ private:
     void bury(const std::vector<SceneObject*>& objects, const std::vector<Component*>& components);
     void releaseComponent(Component& c);
     void prepareOrder();
-    template <class Step> void runPass(Pass pass, unsigned stepBit, Step step);
+    template <class Step> void runPass(Pass pass, PassOrder& list, Step step);
 
     Engine& engine_;
     HandleTable& handles_;
@@ -131,10 +128,15 @@ private:
     size_t activityDepth_ = 0;
     size_t stayListeners_ = 0;
     std::vector<Handle> components_; // creation order
-    // Every component by (execution order, creation); sorted up to sorted_, newer ones after it.
-    std::vector<OrderSlot> order_;
-    size_t sorted_ = 0;
+    // Every component by (execution order, creation); the ones not started yet; and for each per-frame
+    // pass, the components whose class declares its step, so a pass visits only what it calls.
+    PassOrder order_;
+    PassOrder unstarted_;
+    PassOrder fixedUpdates_;
+    PassOrder updates_;
+    PassOrder lateUpdates_;
     bool orderHasDead_ = false;
+    bool startsRan_ = false;             // unstarted_ may hold started components
     int passDepth_ = 0;                  // order_ keeps its indexes while a pass runs
     std::vector<Handle> pendingObjects_; // handles: a pending entry may go with its parent first
     std::vector<Handle> pendingComponents_;
@@ -147,6 +149,13 @@ private:
     int suspended_ = 0;
     bool flushing_ = false;
     std::vector<Handle>* batchObjects_ = nullptr; // the flush under way
+    // A flush's scratch lists, kept so that a steady frame's destroys allocate nothing once grown.
+    std::vector<Handle> batch_;
+    std::vector<SceneObject*> doomed_;
+    std::vector<Component*> doomedComponents_;
+    std::vector<SceneObject*> sweepOwners_;
+    std::vector<SceneObject*> sweepParents_;
+    std::vector<std::unique_ptr<SceneObject>> graveyard_;
     bool hierarchyChangedWhileFlushing_ = false;
 };
 

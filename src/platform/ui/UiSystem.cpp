@@ -67,17 +67,17 @@ void UiSystem::collectTree(SceneObject& o, const Rect* parentLocal, float alpha,
     for (auto& owned : o.components()) {
         Component* c = owned.get();
         if (c->destroyPending()) continue;
-        if (auto* r = dynamic_cast<RectTransform*>(c)) {
+        if (auto* r = CastCache::cast<RectTransform>(c)) {
             if (!rt) rt = r;
-        } else if (auto* g = dynamic_cast<Graphic*>(c)) {
+        } else if (auto* g = CastCache::cast<Graphic>(c)) {
             graphic = graphic || g->enabled();
             candidate = candidate || (g->enabled() && g->raycastTarget);
-        } else if (auto* b = dynamic_cast<Button*>(c)) {
+        } else if (auto* b = CastCache::cast<Button>(c)) {
             if (!button) button = b;
             candidate = candidate || b->enabled();
-        } else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
+        } else if (auto* cg = CastCache::cast<CanvasGroup>(c)) {
             if (!group) group = cg;
-        } else if (auto* m = dynamic_cast<RectMask2D*>(c)) {
+        } else if (auto* m = CastCache::cast<RectMask2D>(c)) {
             if (!mask) mask = m;
         }
     }
@@ -256,7 +256,7 @@ void UiSystem::draw(Painter& painter, TextRenderer* text) {
         const Button* button = n.button;
         const Graphic* tinted = button ? button->graphic() : nullptr;
         for (auto& c : n.object->components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            auto* g = CastCache::cast<Graphic>(c.get());
             if (!g || !g->enabled() || g->destroyPending()) continue;
             Color tint{1, 1, 1, n.alpha};
             if (g == tinted) tint = tint * button->stateTint(n.interactable);
