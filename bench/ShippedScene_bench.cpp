@@ -34,5 +34,7 @@ BENCHMARK_CAPTURE(BM_ShippedScene, 6_NonInfinityLighthouse, "6_NonInfinityLighth
 BENCHMARK_CAPTURE(BM_ShippedScene, RotationPuzzle1_1, "RotationPuzzle1.1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ShippedScene, RotationPuzzle2_1, "RotationPuzzle2.1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ShippedScene, RotationPuzzle3_1, "RotationPuzzle3.1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ShippedScene, 8_LighthouseBreaking, "8_LighthouseBreaking")
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,4 +1,5 @@
-// A stage that leads to a scene not built yet shows the "still being written" card, whose button goes back to the menu.
+// A stage that leads to a scene not built yet shows the "still being written" card, whose button goes back to
+// the menu.
 #include "support/EngineFixture.h"
 #include "support/RunVelun.h"
 
@@ -20,13 +21,12 @@ std::vector<std::string> sceneLines(const std::string& out) {
     return lines;
 }
 
-TEST(MissingSceneCard, TheLastPuzzleEndsOnTheCardAndItsButtonGoesBackToTheMenu) {
-    // The shipped solution of the third puzzle, then the card instead of the breaking lighthouse.
-    std::ifstream in(std::string(VELUN_TEST_DATA) + "/playthrough/RotationPuzzle3.1.json");
+TEST(MissingSceneCard, TheBreakingLighthouseEndsOnTheCardAndItsButtonGoesBackToTheMenu) {
+    // The shipped playthrough of the breaking lighthouse, then the card instead of the floating castle.
+    std::ifstream in(std::string(VELUN_TEST_DATA) + "/playthrough/8_LighthouseBreaking.json");
     nlohmann::json script = nlohmann::json::parse(in, nullptr, true, true);
     auto& steps = script["steps"];
-    ASSERT_EQ(steps.back()["waitScene"], "8_LighthouseBreaking");
-    steps.erase(steps.size() - 1);
+    ASSERT_EQ(steps.back()["log"], "playthrough: every rope is cut");
     for (const char* s :
          {R"({"waitActive": "GameManager/MissingSceneCanvas/Card", "timeout": 20})", R"({"wait": 1})",
           R"({"tap": {"frac": [0.5, 0.35]}})", R"({"waitScene": "ChooseLevel", "timeout": 5})"})
@@ -37,16 +37,15 @@ TEST(MissingSceneCard, TheLastPuzzleEndsOnTheCardAndItsButtonGoesBackToTheMenu) 
 
     for (const char* lang : {"EN", "JP"}) {
         SCOPED_TRACE(lang);
-        auto r = velun::test::runVelun("--headless --scene RotationPuzzle3.1 --screen 1280x720 --lang " +
+        auto r = velun::test::runVelun("--headless --scene 8_LighthouseBreaking --screen 1280x720 --lang " +
                                        std::string(lang) + " --input '" + path.string() + "' --prefs '" +
                                        (dir / (std::string(lang) + ".json")).string() + "'");
         EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
         EXPECT_EQ(sceneLines(r.out),
-                  (std::vector<std::string>{"scene: RotationPuzzle3.1", "scene: ChooseLevel"}))
+                  (std::vector<std::string>{"scene: 8_LighthouseBreaking", "scene: ChooseLevel"}))
             << r.out;
-        EXPECT_NE(
-            r.err.find("missing scene card: 8_LighthouseBreaking; back leads to ChooseLevel"),
-            std::string::npos)
+        EXPECT_NE(r.err.find("missing scene card: 9_FloatingCastle; back leads to ChooseLevel"),
+                  std::string::npos)
             << r.err;
     }
 }

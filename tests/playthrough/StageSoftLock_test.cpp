@@ -17,7 +17,7 @@ namespace {
 const std::string kAssets = std::string(VELUN_TEST_DATA) + "/../assets";
 
 TEST(StageSoftLock, AfterRandomPlayTheStageAnswersAgainOrHasMovedOn) {
-    for (const char* scene : {"2_Candles", "3_LighthouseWheel"})
+    for (const char* scene : {"2_Candles", "3_LighthouseWheel", "8_LighthouseBreaking"})
         for (int seed : {1, 2, 3}) {
             SCOPED_TRACE(std::string(scene) + " seed " + std::to_string(seed));
             velun::test::EngineFixture f(kAssets);
