@@ -2,12 +2,14 @@
 // the three sideways moves and the swipe up, the shake's timed stones, the ropes cut by touch and by the
 // blade, the end into the floating castle, and the checks that keep a bad rope layout from stalling it.
 #include "audio/FMODSoundManager.h"
+#include "audio/MusicManager.h"
 #include "core/LevelManager.h"
 #include "input/BladeTrailController.h"
 #include "input/IC_Swipe.h"
 #include "input/InputController.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/CinematicDirector.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -167,6 +169,16 @@ TEST(LighthouseBreaking, TheTowerRocksRightLeftRightThenOnlyUpIsAccepted) {
     EXPECT_NEAR(f.towerX(), home, 0.25f);
     EXPECT_TRUE(f.stage->ic_tower);
     EXPECT_FALSE(InputController::Instance->allowNinjaCut);
+}
+
+TEST(LighthouseBreaking, ThePuzzlesMusicFadesOutAsTheBirdFlies) {
+    Breaking f;
+    ASSERT_TRUE(f->scenes().LoadSceneNow("8_LighthouseBreaking"));
+    f.step();
+    const std::string previous = *MusicManager::Instance->GetMusicString(MusicName::HombreEchadoYFaroInf);
+    EXPECT_TRUE(f->audio().isValid(FMODSoundManager::Instance->FindEvent(previous)));
+    f.step(3 * 30 + 2);
+    EXPECT_FALSE(f->audio().isValid(FMODSoundManager::Instance->FindEvent(previous)));
 }
 
 TEST(LighthouseBreaking, AFailedStrokeWobblesAndGlidesBack) {
