@@ -413,7 +413,10 @@ while t < 3.5:
     i += 1
 shake.append({"time": 3.8, "value": 0})
 dump(TL + "Shake.json", {"duration": 4, "tracks": [
-    {"type": "curves", "target": "/Tower", "curves": [{"property": "position.x", "keys": shake}]},
+    {"type": "curves", "target": "/Tower", "curves": [{"property": "position.x", "keys": shake},
+        # The base goes back under the tower, wherever the moves and the wobbles left it.
+        {"path": "Plinth", "property": "position.x", "keys": [{"time": 0, "value": 0}]},
+        {"path": "FootRocks", "property": "position.x", "keys": [{"time": 0, "value": 0}]}]},
     {"type": "curves", "target": "/Tower/Shaft", "curves": [{"property": "rotation", "interpolation": "smooth", "keys": [
         {"time": 0, "value": 0}, {"time": 0.6, "value": 1.2}, {"time": 1.3, "value": -1.0}, {"time": 2.1, "value": 0.7},
         {"time": 2.9, "value": -0.4}, {"time": 3.6, "value": 0}]}]},

@@ -200,6 +200,14 @@ TEST(LighthouseBreaking, AFailedStrokeWobblesAndGlidesBack) {
     EXPECT_LE(std::fabs(xs.back() - home), 0.2f) << "and comes to rest at home";
     EXPECT_FLOAT_EQ(xs.back(), xs[xs.size() - 2]);
     EXPECT_EQ(f.stage->num_lighousehorizontalswipes, 0);
+
+    // However the wobble left it, the shake puts the tower and its base back where the ropes are tied.
+    f.rockThrice();
+    f.swipe(0, 1.5f);
+    ASSERT_TRUE(f.stepUntil([&] { return !f.director_shake()->isPlaying(); }, 200));
+    EXPECT_NEAR(f.towerX(), home, 1e-4);
+    for (const char* part : {"Tower/Plinth", "Tower/FootRocks"})
+        EXPECT_NEAR(f.find(part)->transform().position().x, home, 1e-4) << part;
 }
 
 TEST(LighthouseBreaking, TheSwipeUpShakesTheTowerLooseWithItsTimedStones) {
