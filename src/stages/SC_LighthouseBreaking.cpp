@@ -85,7 +85,8 @@ void SC_LighthouseBreaking::Init_SubStage_Begin() {
         EventManager::StartListening(text->gameObject().name(), EventKey_IC::Begin,
                                      EventListener::Bind(this, &SC_LighthouseBreaking::TriggerText_LetGo));
     else
-        engine().log().warn(std::string(kWho) + "no text to let go with; the breaking starts at once");
+        engine().log().warn(std::string(kWho) +
+                            "no text to let go with; the breaking starts when the opening is over");
 
     const float duration = durationOf(director_begin);
     if (FMODSoundManager* sound = FMODSoundManager::Instance.get()) {
@@ -172,11 +173,18 @@ void SC_LighthouseBreaking::readRopes() {
     const int children = t.childCount();
     num_ropes = std::max(0, children - 1);
 
+    // A rope's number is at most the number of children: one named past that could never be the last of a
+    // complete set (and a huge one must not size the lists).
     std::vector<int> others;
     int highest = 0;
     for (int i = 0; i < children; ++i) {
-        const int n = ParseCount(t.GetChild(i)->gameObject().name());
-        if (n > 0)
+        const std::string& name = t.GetChild(i)->gameObject().name();
+        const int n = ParseCount(name);
+        if (n > children)
+            engine().log().warn(std::string(kWho) + "rope " + name + " is numbered past the " +
+                                std::to_string(children) + " children of " + parent->name() +
+                                "; it can never count");
+        else if (n > 0)
             highest = std::max(highest, n);
         else
             others.push_back(i);
@@ -205,7 +213,7 @@ void SC_LighthouseBreaking::readRopes() {
     for (int i = 0; i < children; ++i) {
         engine::Transform* rope = t.GetChild(i);
         const int n = ParseCount(rope->gameObject().name());
-        if (n <= 0) continue;
+        if (n <= 0 || n > num_ropes) continue;
         ++carriers[static_cast<size_t>(n - 1)];
         for (int k = 0; k < rope->childCount(); ++k) {
             engine::SceneObject& segment = rope->GetChild(k)->gameObject();

@@ -363,7 +363,9 @@ TEST(LighthouseBreaking, ABadRopeLayoutIsLoggedAndNeverStallsTheStage) {
     const Case cases[] = {
         {"a misnamed rope", rename("Ropes/4", "Rope4"), "should hold exactly one child that is not a rope",
          3},
-        {"a rope named past the count", rename("Ropes/4", "7"), "no rope is named 4", 4},
+        {"a rope named past the count", rename("Ropes/4", "7"), "rope 7 is numbered past the 5 children", 3},
+        {"a rope named past any count", rename("Ropes/4", "999999999"), "can never count", 3},
+        {"a gap in the numbers", rename("Ropes/3", "5"), "no rope is named 3", 4},
         {"two ropes of one name", rename("Ropes/4", "2"), "2 ropes are named 2", 3},
         {"a rope without segments",
          [](Breaking& f) {
