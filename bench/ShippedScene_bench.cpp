@@ -29,11 +29,15 @@ void BM_ShippedScene(benchmark::State& state, const char* scene) {
     velun::bench::MeasureSteadyFrames(state, eng, 0);
 }
 BENCHMARK_CAPTURE(BM_ShippedScene, 4_LighthouseShines, "4_LighthouseShines")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ShippedScene, 5_Eye, "5_Eye")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ShippedScene, 6_NonInfinityLighthouse, "6_NonInfinityLighthouse")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ShippedScene, RotationPuzzle1_1, "RotationPuzzle1.1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ShippedScene, RotationPuzzle2_1, "RotationPuzzle2.1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ShippedScene, RotationPuzzle3_1, "RotationPuzzle3.1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ShippedScene, 99_DanceDanceRevolution, "99_DanceDanceRevolution")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ShippedScene, 9_FloatingCastle, "9_FloatingCastle")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ShippedScene, 8_LighthouseBreaking, "8_LighthouseBreaking")
     ->Unit(benchmark::kMicrosecond);
 

@@ -604,6 +604,9 @@ sfx("Eye", "FlowerGrow", [v_tone("sine", "C5", 1.0, 0.2, a=0.2, d=0.3, s=0.7, r=
 sfx("Eye", "WoodChop", [v_noise("bandpass", 900, 600, 0.04, 0.6, a=0.001, r=0.1, q=2),
                         v_tone("sine", "G2", 0.05, 0.4, d=0.1, s=0, r=0.1, glide=-5, cutoff=500)], 0.4, "a little man chops wood")
 sfx("Eye", "RememberPlant", [v_bell(["G4", "D5", "G5"], 0.25, 2.0, 0.15)], 2.5, "remembering the plan", echo=ECHO)
+# the stars of the memory game: one note each, so the pattern is heard as a little tune
+for n, note in enumerate(["E5", "G#5", "B5", "C#6", "E6"], 1):
+    sfx("Eye", "StarNote%d" % n, [v_bell([note], 0.22, 1.4, 0.05)], 1.7, "star %d of the memory game" % n, echo=ECHO)
 
 # Breaking lighthouse
 sfx("LighthouseBreaking", "RopeDone", [v_tone("saw", "A3", 0.05, 0.35, d=0.4, s=0, r=0.3, glide=-2, cutoff=2500),
@@ -647,7 +650,7 @@ sfx("FloatingCastle", "Win", [v_bell(["C5", "E5", "G5", "C6", "E6"], 0.3, 2.0, 0
 # Closing musical stage: one whistle per instrument, on a pentatonic scale.
 for i, p in enumerate(["C5", "D5", "E5", "G5", "A5", "C6"], start=1):
     sfx("MusicEnd", "Whistle%d" % i, [
-        {"wave": "sine", "gain": 0.35, "vibrato": {"rate": 5.5, "depth": 18}, "env": env(0.04, 0.1, 0.8, 0.25),
+        {"wave": "sine", "gain": 0.28, "vibrato": {"rate": 5.5, "depth": 18}, "env": env(0.04, 0.1, 0.8, 0.25),
          "notes": [{"at": 0, "len": 0.35, "pitch": p}]},
         v_noise("bandpass", 2000, 2000, 0.35, 0.03, a=0.04, r=0.2, q=3)], 0.7, "the note of whistle %d" % i,
         echo=ECHO)

@@ -136,7 +136,8 @@ int runWindow(const AppOptions& o, engine::Engine& eng, Uint64 startTicks) {
         }
         Uint64 now = SDL_GetPerformanceCounter();
         // A stall (a dragged window, a breakpoint) does not turn into a jump of the game's time.
-        double dt = std::min(0.1, static_cast<double>(now - last) / freq);
+        double dt =
+            o.fixedStep ? engine::Time::kFixedFrame : std::min(0.1, static_cast<double>(now - last) / freq);
         last = now;
         drivers.beforeFrame();
         eng.step(dt);
@@ -151,13 +152,16 @@ int runWindow(const AppOptions& o, engine::Engine& eng, Uint64 startTicks) {
             drivers.finish();
             return kExitWaitTimedOut;
         }
+        if (drivers.storyOver()) break;
         // An autoplay run ends where the built story ends, as it does headless.
         if (o.autoplay && eng.scenes().missingScenes() > missingBefore) {
             std::printf("scene missing: %s\n", eng.scenes().lastMissingScene().c_str());
             drivers.finish();
             return kExitDataError;
         }
-        // Pace to the target frame rate; the next frame measures what really passed.
+        // Pace to the target frame rate; the next frame measures what really passed. A fixed-step run (bots,
+        // tests) goes as fast as the machine draws.
+        if (o.fixedStep) continue;
         double budget = 1.0 / std::max(1, eng.device().targetFrameRate());
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
         if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
@@ -213,7 +217,7 @@ int runHeadless(const AppOptions& o, engine::Engine& eng) {
             ++n;
             break;
         }
-        if (o.frames < 0 && drivers.done()) {
+        if ((o.frames < 0 && drivers.done()) || drivers.storyOver()) {
             ++n;
             break;
         }
@@ -244,6 +248,7 @@ int App::run(int argc, char** argv) {
     CLI::App cli{"Velun: a story told through touch puzzles."};
     cli.add_option("--scene", o.scene, "Scene to start in (exact name)");
     cli.add_flag("--headless", o.headless, "No window: fixed 1/30 s frames, never sleeps");
+    cli.add_flag("--fixed-step", o.fixedStep, "In a window too: fixed 1/30 s frames, never waits");
     cli.add_option("--frames", frames, "Frames to run (headless default 300)");
     cli.add_option("--input", o.input, "Input script (JSON) to play");
     cli.add_option("--record", o.record, "Write what the player did as an input script");

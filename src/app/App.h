@@ -8,6 +8,7 @@ namespace velun {
 struct AppOptions {
     std::string scene;
     bool headless = false;
+    bool fixedStep = false; // window runs: 1/30 s frames, no pacing (bots and tests)
     long long frames = -1; // -1: until quit (window) or until the input script ends (headless)
     std::string input;
     std::string record;

@@ -64,6 +64,13 @@ InputDrivers::~InputDrivers() = default;
 // The playthrough of a scene: assets/playthrough/<scene>.json, else, in a build run from its build tree,
 // the tests' copy in the source tree.
 void InputDrivers::onSceneActivated(const std::string& scene) {
+    // The menu after the credits would begin the story again; the bot's run ends there instead.
+    if (creditsPlayed_ && scene == "ChooseLevel") {
+        storyOver_ = true;
+        engine_.log().info("autoplay: the story is over");
+        return;
+    }
+    if (scene == "Credits") creditsPlayed_ = true;
     pendingAutoplay_ = scene;
 }
 

@@ -29,6 +29,8 @@ public:
     const std::string& failure() const { return failure_; }
     // Every script and gesture that was asked for has played to its end.
     bool done() const;
+    // An autoplay run has watched the credits and come back to the menu: the story is over.
+    bool storyOver() const { return storyOver_; }
     // Writes the recording, if one was asked for.
     void finish();
 
@@ -44,6 +46,8 @@ private:
     std::string pendingAutoplay_;
     std::string failure_;
     bool ready_ = true;
+    bool creditsPlayed_ = false;
+    bool storyOver_ = false;
 };
 
 } // namespace velun

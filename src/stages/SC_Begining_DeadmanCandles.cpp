@@ -378,9 +378,13 @@ void SC_Begining_DeadmanCandles::reportAchievement(int id) {
     if (AchievementsManager* achievements = AchievementsManager::Instance.get()) achievements->Report(id);
 }
 
+using CandlesLevelState = SC_Begining_DeadmanCandles::LevelState;
+VELUN_REGISTER_ENUM(CandlesLevelState, {{"Tittle", 0}, {"Candles", 1}, {"Statues", 2}, {"End", 3}});
+
 VELUN_REGISTER_TYPE(SC_Begining_DeadmanCandles, StageBaseController) {
     using S = SC_Begining_DeadmanCandles;
-    type.field("director_startTittle", &S::director_startTittle)
+    type.field("levelState", &S::levelState)
+        .field("director_startTittle", &S::director_startTittle)
         .field("director_deadmanAppear", &S::director_deadmanAppear)
         .field("director_endStart", &S::director_endStart)
         .field("vcam_end", &S::vcam_end)

@@ -1,11 +1,19 @@
 // The prologue's star paths over tests/fixtures/prologue: the tolerance square around a target, the order
-// and ownership of pieces, the path file and its fallback, pieces seated off the board, and the man's last
-// touch.
+// and ownership of pieces, a refused piece gliding back, the path file and its fallback, pieces seated off
+// the board, and the man's last touch. Over the shipped scene: the man's three touches and their
+// cinematics, and which fade events each sub-stage hears.
+#include "audio/FMODSoundManager.h"
+#include "core/EventManager.h"
+#include "input/CameraFollowCamera.h"
 #include "input/IC_Drag_ByPosition.h"
 #include "input/InputController.h"
 #include "input/InteractableController.h"
 #include "input/OC_GroupElement.h"
+#include "platform/animation/CinematicDirector.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Transform.h"
+#include "presentation/CameraFadeEffect_Cinematic.h"
 #include "stages/SC_Prologue.h"
 #include "support/EngineFixture.h"
 
@@ -13,8 +21,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -99,6 +110,46 @@ TEST(PrologueStage, OnlyTheExpectedPieceOfTheCurrentPathCountsAndEachPathStartsA
         << "it settles on its seat";
 }
 
+TEST(PrologueStage, APieceDroppedTooFarIsRefusedAndGlidesBackWhileOneWithinReachIsSeated) {
+    struct Case {
+        float dx;
+        bool accepted;
+    };
+    for (Case c : {Case{2.0f, true}, Case{2.1f, false}}) {
+        SCOPED_TRACE(c.dx);
+        Prologue f;
+        ASSERT_NE(f.stage, nullptr);
+        f.stage->Init_SubStage_StarFollowPathMechanic(); // the stage hears each release
+        f.beginPath(1);
+        OC_GroupElement* p = f.piece("Path1/Slot_0/P1_1");
+        ASSERT_NE(p, nullptr);
+        InteractableController* ic = p->ic();
+        engine::Transform& t = ic->transform();
+        const engine::Vector3 start = t.position();
+        // Taken up, dragged, and let go 2.0 or 2.1 to the right of its target (1, 0).
+        ic->Input_Down(start);
+        ic->Input_Held(start + engine::Vector3(1, 1, 0));
+        t.setLocalPosition(engine::Vector3(1 + c.dx, 0, 0));
+        InputController::Instance->currentObjectSelected = ic;
+        ic->Input_Up();
+        InputController::Instance->currentObjectSelected = {}; // the finger has let go
+        EXPECT_EQ(p->activated, c.accepted);
+        const float dropped = (t.position() - start).magnitude();
+        f.step();
+        const float afterOneFrame = (t.position() - start).magnitude();
+        f.step(60);
+        if (c.accepted) {
+            EXPECT_NEAR(t.localPosition().x, 1, 0.05f) << "seated on its target";
+            continue;
+        }
+        // On its way home, not put there at once, and home within two seconds.
+        EXPECT_LT(afterOneFrame, dropped);
+        EXPECT_GT(afterOneFrame, 0.5f * dropped);
+        EXPECT_LT((t.position() - start).magnitude(), 0.01f);
+        EXPECT_EQ(f.stage->currentPiecesCompleted, 0);
+    }
+}
+
 TEST(PrologueStage, TheTargetsComeFromThePathFileWithMissingPartsReadAsZero) {
     Prologue f;
     ASSERT_NE(f.stage, nullptr);
@@ -169,6 +220,142 @@ TEST(PrologueStage, ATouchOnTheManPastHisLastCinematicChangesNothing) {
     EXPECT_EQ(f.stage->currentManInteraction, 1);
     EXPECT_TRUE(InputController::Instance->allowInteraction);
     EXPECT_TRUE(f->log().contains("has no cinematic"));
+}
+
+// The shipped prologue at 1280 x 720, from its opening.
+struct PrologueScene : velun::test::EngineFixture {
+    explicit PrologueScene(SC_Prologue::WhereStartLevel where = SC_Prologue::WhereStartLevel::ManBegining,
+                           engine::EngineOptions options = {})
+        : velun::test::EngineFixture(std::string(VELUN_TEST_DATA) + "/../assets", std::move(options)) {
+        EXPECT_TRUE(engine->scenes().LoadSceneNow("0_Prologue"));
+        if (auto* s = dynamic_cast<SC_Prologue*>(StageBaseController::Instance.get()))
+            s->whereToStartLevel = where;
+        step();
+        stage = dynamic_cast<SC_Prologue*>(StageBaseController::Instance.get());
+    }
+    SC_Prologue* stage = nullptr;
+
+    static bool allowed() { return InputController::Instance && InputController::Instance->allowInteraction; }
+    bool stepUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i)
+            step();
+        return done();
+    }
+    engine::CinematicDirector* director(const std::string& name) {
+        engine::SceneObject* o = engine->world().Find("Directors/" + name);
+        return o ? o->GetComponent<engine::CinematicDirector>() : nullptr;
+    }
+    void touchTheNight() {
+        engine->input().fingerDown(0, {640, 300});
+        step();
+        engine->input().fingerUp(0, {640, 300});
+        step();
+    }
+    // Plays the opening and the three touches, up to the white world's disks.
+    void intoTheWhiteWorld() {
+        ASSERT_TRUE(stepUntil(allowed, 30 * 10));
+        for (int n = 1; n <= 3; ++n) {
+            touchTheNight();
+            engine::CinematicDirector* cm = director("ManIC_CM" + std::to_string(n));
+            ASSERT_TRUE(stepUntil([&] { return !cm->isPlaying() && allowed(); }, 30 * 10));
+        }
+    }
+};
+
+TEST(PrologueStage, EachOfTheThreeTouchesPlaysItsCinematicWithInteractionOffUntilItsEnd) {
+    PrologueScene f;
+    ASSERT_NE(f.stage, nullptr);
+    // The opening: the man is there, and he may be touched three seconds after it.
+    ASSERT_TRUE(f.stepUntil(PrologueScene::allowed, 30 * 10));
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        engine::CinematicDirector* cm = f.director("ManIC_CM" + std::to_string(n));
+        ASSERT_NE(cm, nullptr);
+        f.touchTheNight();
+        EXPECT_TRUE(cm->isPlaying());
+        EXPECT_FALSE(PrologueScene::allowed());
+        EXPECT_EQ(f.stage->currentManInteraction, n);
+        // A touch while it plays starts nothing more.
+        f.touchTheNight();
+        EXPECT_EQ(f.stage->currentManInteraction, n);
+        ASSERT_TRUE(f.stepUntil([&] { return !cm->isPlaying(); }, 30 * 10));
+        for (int i = 0; i < 3 && !PrologueScene::allowed(); ++i)
+            f.step();
+        EXPECT_TRUE(PrologueScene::allowed()) << "interaction comes back at the cinematic's end";
+    }
+    // The third one has led into the white world: its disks are on, and the view and the man are there.
+    engine::SceneObject* disks = f->world().FindIncludingInactive("SubStage_Disk");
+    ASSERT_NE(disks, nullptr);
+    EXPECT_TRUE(disks->activeInHierarchy());
+    EXPECT_EQ(f->world().FindIncludingInactive("SubStage_Man"), nullptr);
+    EXPECT_GT(f->world().Find("Man")->transform().position().x, 90);
+    EXPECT_TRUE(f->world().FindIncludingInactive("WhiteWorld/vcam_White")->activeInHierarchy());
+}
+
+TEST(PrologueStage, TheDiskSubStageHearsTheTransitionFadeButNotTheNightsFade) {
+    PrologueScene f;
+    ASSERT_NE(f.stage, nullptr);
+    ASSERT_TRUE(f.stepUntil(PrologueScene::allowed, 30 * 10));
+    const std::vector<std::string> nights = {"1FadeInBegin", "1FadeOutBegin", "1FadeOutDone"};
+    for (const std::string& e : nights)
+        EXPECT_EQ(EventManager::ListenerCount(e), 1) << "the man's sub-stage hears " << e;
+    f.intoTheWhiteWorld();
+    ASSERT_TRUE(f->world().FindIncludingInactive("SubStage_Disk")->activeInHierarchy());
+    FMODSoundManager* sound = FMODSoundManager::Instance.get();
+    ASSERT_NE(sound, nullptr);
+    // Ramps asked for wait in the pool until the sound manager's next step.
+    ASSERT_TRUE(sound->lerpPool.empty());
+    for (const std::string& e : nights) {
+        EXPECT_LE(EventManager::ListenerCount(e), 0) << e;
+        EventManager::TriggerEvent(e);
+    }
+    EXPECT_TRUE(sound->lerpPool.empty()) << "no ramp of \"Blanco\" from the night's fade";
+    EventManager::TriggerEvent("2FadeOutDone");
+    EXPECT_EQ(sound->lerpPool.size(), 1u) << "the transition fade brings the music back";
+}
+
+TEST(PrologueStage, TheWhiteCameraFramesItsPictureLikeTheScreenOnATallPhone) {
+    engine::EngineOptions tall;
+    tall.width = 720;
+    tall.height = 1560;
+    tall.dpi = 320;
+    PrologueScene f(SC_Prologue::WhereStartLevel::ManBegining, tall);
+    f.step(3);
+    const engine::Camera* screen = engine::Camera::main(*f);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(f.stage->cam_whiteWorld.get(), nullptr);
+    EXPECT_GT(screen->orthographicSize, 5.2f) << "the night is framed wider than its landscape size";
+    EXPECT_FLOAT_EQ(f.stage->cam_whiteWorld->orthographicSize, screen->orthographicSize);
+}
+
+TEST(PrologueStage, ATransitionFadesUnderFadeTwoAndTheViewFollowsUntilItsFadeOutEnds) {
+    // Started as if the first piece had just been laid: "T1_CM" plays at once.
+    PrologueScene f(SC_Prologue::WhereStartLevel::T1);
+    ASSERT_NE(f.stage, nullptr);
+    std::vector<std::string> heard;
+    for (const char* e : {"2FadeInBegin", "2FadeInDone", "2FadeOutBegin", "2FadeOutDone"})
+        EventManager::StartListening(e, EventListener([&heard, e] { heard.push_back(e); }, &heard));
+    engine::CinematicDirector* t1 = f.director("T1_CM");
+    engine::CinematicDirector* t2 = f.director("T2_CM");
+    ASSERT_TRUE(t1 && t2);
+    ASSERT_TRUE(f.stepUntil([&] { return !t1->isPlaying() && PrologueScene::allowed(); }, 30 * 10));
+    // After the first step the light only swells and settles: no fade-out, and the view still follows.
+    EXPECT_EQ(heard, (std::vector<std::string>{"2FadeInBegin", "2FadeInDone"}));
+    EXPECT_TRUE(f.stage->camFollowCam->enabled());
+
+    engine::SceneObject* piece = f->world().Find("SubStage_StarPath/StarPaths/Segment_0/Path1/Slot_1/P2_2");
+    ASSERT_NE(piece, nullptr);
+    piece->transform().setLocalPosition(f.stage->puzzleData.positions[1]);
+    InputController::Instance->currentObjectSelected = piece->GetComponent<InteractableController>();
+    f.stage->CheckDragIC();
+    InputController::Instance->currentObjectSelected = {};
+    ASSERT_TRUE(f.stepUntil([&] { return t2->isPlaying(); }, 30));
+    ASSERT_TRUE(f.stepUntil([&] { return !t2->isPlaying(); }, 30 * 10));
+    // The second fades out from half-way, and the end of its fade-out stops the view following.
+    EXPECT_EQ(heard, (std::vector<std::string>{"2FadeInBegin", "2FadeInDone", "2FadeInBegin", "2FadeInDone",
+                                               "2FadeOutBegin", "2FadeOutDone"}));
+    EXPECT_FALSE(f.stage->camFollowCam->enabled());
+    EXPECT_FALSE(f.stage->camFadeEffect->enabled());
 }
 
 } // namespace

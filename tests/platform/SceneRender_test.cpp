@@ -377,6 +377,30 @@ TEST_F(SceneRenderTest, LinesAndWorldTextDraw) {
     EXPECT_EQ(dark, 0);
 }
 
+TEST_F(SceneRenderTest, HairSpacesDrawASpreadTextNarrowerAndKeepItsText) {
+    auto* text = e.world().CreateObject("Words")->AddComponent<TextMesh>();
+    text->text = "H      H";
+    text->fontSize = 10;
+    text->color = Color(0, 0, 0);
+    auto inkWidth = [&] {
+        Image img = stepAndGrab(*f);
+        int left = img.width(), right = -1;
+        for (int y = 30; y < 60; ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (pixel(img, x, y)[0] < 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right - left;
+    };
+    const int plain = inkWidth();
+    text->hairSpaces = true;
+    const int hair = inkWidth();
+    EXPECT_GT(hair, 0);
+    EXPECT_LT(hair * 4, plain * 3) << "six spaces shrink to six hair spaces: " << hair << " vs " << plain;
+    EXPECT_EQ(text->text, "H      H");
+}
+
 TEST(SceneRenderData, MaterialsAndRenderersReadStrictlyFromScenes) {
     auto root = tempDir("render-data");
     std::filesystem::create_directories(root / "scenes");

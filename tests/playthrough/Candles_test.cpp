@@ -6,6 +6,7 @@
 #include "input/OC_GroupElement.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
+#include "platform/data/Registry.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/scene/SceneObject.h"
@@ -141,6 +142,43 @@ TEST(Candles, AStatueOutsideTheListsIsReportedAndIgnoredAndGoneObjectsAreSkipped
     f.stage->ShaderEffectAction("FadeOff");
     f.step(5);
     SUCCEED();
+}
+
+} // namespace
+
+namespace {
+
+TEST(Candles, TheSceneChoosesWhatTheFadesTriggerPointDoes) {
+    Candles f;
+    f.toTheLyingMan();
+    EXPECT_EQ(f.stage->levelState, SC_Begining_DeadmanCandles::LevelState::Statues)
+        << "set by the scene file";
+    const auto* names = f.engine->registry().enumNames(typeid(SC_Begining_DeadmanCandles::LevelState));
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->at("Tittle"), 0);
+    EXPECT_EQ(names->at("End"), 3);
+
+    using LS = SC_Begining_DeadmanCandles::LevelState;
+    struct Case {
+        LS state;
+        int white, black; // priorities after "FadeOn"
+        bool allowed;
+    };
+    const Case cases[] = {{LS::Statues, 11, 5, true},
+                          {LS::Tittle, 1, 10, true},
+                          {LS::Candles, 1, 3, false},
+                          {LS::End, 1, 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        f.stage->levelState = c.state;
+        f.stage->virtualCamera_whiteScene->priority = 1;
+        f.stage->virtualCamera_blackScene->priority = c.state == LS::Statues ? 10 : 3;
+        InputController::Instance->DisableInteraction();
+        f.stage->ShaderEffectAction("FadeOn");
+        EXPECT_EQ(f.stage->virtualCamera_whiteScene->priority, c.white);
+        EXPECT_EQ(f.stage->virtualCamera_blackScene->priority, c.black);
+        EXPECT_EQ(f.allowed(), c.allowed);
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -323,10 +324,17 @@ TEST(LighthouseBreaking, TouchesAndTheBladeCutTheRopesAndTheLastOneLiftsTheLight
     for (const auto& body : f.stage->rb_lighthouseRopes)
         EXPECT_EQ(body->GetComponent<engine::Collider2D>(), nullptr);
 
-    // The closing cinematic hands over to the floating castle, which this build does not have yet.
+    // The closing cinematic lifts the lighthouse and hands over to the floating castle.
     const float startY = f.find("Tower")->transform().position().y;
-    EXPECT_TRUE(f.stepUntil([&] { return f->scenes().missingScenes() > 0; }, 260));
-    EXPECT_GT(f.find("Tower")->transform().position().y, startY + 5) << "the lighthouse has risen";
+    float highest = startY;
+    EXPECT_TRUE(f.stepUntil(
+        [&] {
+            if (engine::SceneObject* tower = f->world().Find("Tower"))
+                highest = std::max(highest, tower->transform().position().y);
+            return f->scenes().activeSceneName() == "9_FloatingCastle";
+        },
+        260));
+    EXPECT_GT(highest, startY + 5) << "the lighthouse has risen";
     EXPECT_EQ(f->prefs().GetInt("level", 0), 8);
 }
 

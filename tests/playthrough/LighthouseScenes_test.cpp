@@ -115,54 +115,72 @@ TEST(LighthouseScenes, TheConstellationStagePlaysThroughIntoTheEye) {
     auto r = velun::test::runVelun("--headless --autoplay --scene 4_LighthouseShines --prefs '" +
                                    prefs.string() + "'");
     EXPECT_EQ(sceneLines(r.out),
-              (std::vector<std::string>{"scene: 4_LighthouseShines", "scene missing: 5_Eye"}))
+              (std::vector<std::string>{
+                  "scene: 4_LighthouseShines", "scene: 5_Eye", "scene: 6_NonInfinityLighthouse",
+                  "scene: RotationPuzzle1.1", "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle2.1",
+                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1", "scene: 8_LighthouseBreaking",
+                  "scene: 9_FloatingCastle", "scene: 99_DanceDanceRevolution", "scene: Credits",
+                  "scene: ChooseLevel"}))
         << r.out << r.err;
-    EXPECT_EQ(storedLevel(prefs), 5);
+    EXPECT_EQ(storedLevel(prefs), 0) << "the story has been played to its end";
 }
 
 TEST(LighthouseScenes, TheCandlesLeadThroughTheWheelAndTheConstellationIntoTheEye) {
     auto prefs = velun::test::tempDir("candles-2") / "prefs.json";
     auto r =
         velun::test::runVelun("--headless --autoplay --scene 2_Candles --prefs '" + prefs.string() + "'");
-    EXPECT_EQ(sceneLines(r.out),
-              (std::vector<std::string>{"scene: 2_Candles", "scene: 3_LighthouseWheel",
-                                        "scene: 4_LighthouseShines", "scene missing: 5_Eye"}))
+    EXPECT_EQ(
+        sceneLines(r.out),
+        (std::vector<std::string>{
+            "scene: 2_Candles", "scene: 3_LighthouseWheel", "scene: 4_LighthouseShines", "scene: 5_Eye",
+            "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle1.1", "scene: 6_NonInfinityLighthouse",
+            "scene: RotationPuzzle2.1", "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1",
+            "scene: 8_LighthouseBreaking", "scene: 9_FloatingCastle", "scene: 99_DanceDanceRevolution",
+            "scene: Credits", "scene: ChooseLevel"}))
         << r.out << r.err;
-    EXPECT_EQ(storedLevel(prefs), 5);
+    EXPECT_EQ(storedLevel(prefs), 0) << "the story has been played to its end";
 }
 
 TEST(LighthouseScenes, TheWheelStagePlaysThroughTheConstellationIntoTheEye) {
     auto prefs = velun::test::tempDir("lighthouse-3") / "prefs.json";
     auto r = velun::test::runVelun("--headless --autoplay --scene 3_LighthouseWheel --prefs '" +
                                    prefs.string() + "'");
-    EXPECT_EQ(sceneLines(r.out),
-              (std::vector<std::string>{"scene: 3_LighthouseWheel", "scene: 4_LighthouseShines",
-                                        "scene missing: 5_Eye"}))
+    EXPECT_EQ(
+        sceneLines(r.out),
+        (std::vector<std::string>{"scene: 3_LighthouseWheel", "scene: 4_LighthouseShines", "scene: 5_Eye",
+                                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle1.1",
+                                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle2.1",
+                                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1",
+                                  "scene: 8_LighthouseBreaking", "scene: 9_FloatingCastle",
+                                  "scene: 99_DanceDanceRevolution", "scene: Credits", "scene: ChooseLevel"}))
         << r.out << r.err;
-    EXPECT_EQ(storedLevel(prefs), 5);
+    EXPECT_EQ(storedLevel(prefs), 0) << "the story has been played to its end";
 }
 
 TEST(LighthouseScenes, TheWindowsLeadThroughTheThreePuzzlesToTheBreakingLighthouse) {
     auto prefs = velun::test::tempDir("lighthouse-6") / "prefs.json";
     auto r = velun::test::runVelun("--headless --autoplay --scene 6_NonInfinityLighthouse --prefs '" +
                                    prefs.string() + "'");
-    EXPECT_EQ(sceneLines(r.out),
-              (std::vector<std::string>{"scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle1.1",
-                                        "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle2.1",
-                                        "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1",
-                                        "scene: 8_LighthouseBreaking", "scene missing: 9_FloatingCastle"}))
+    EXPECT_EQ(
+        sceneLines(r.out),
+        (std::vector<std::string>{"scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle1.1",
+                                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle2.1",
+                                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1",
+                                  "scene: 8_LighthouseBreaking", "scene: 9_FloatingCastle",
+                                  "scene: 99_DanceDanceRevolution", "scene: Credits", "scene: ChooseLevel"}))
         << r.out << r.err;
-    EXPECT_EQ(storedLevel(prefs), 8);
-    EXPECT_EQ(r.exitCode, 3) << "an autoplay run ends where the built story ends";
+    EXPECT_EQ(storedLevel(prefs), 0) << "the story has been played to its end";
+    EXPECT_EQ(r.exitCode, 0);
 }
 
 TEST(LighthouseScenes, TheBreakingLighthouseEndsIntoTheFloatingCastleWithItsAchievements) {
     auto dir = velun::test::tempDir("breaking");
     auto prefs = dir / "prefs.json";
-    auto r = velun::test::runVelun("--headless --autoplay --scene 8_LighthouseBreaking --prefs '" +
-                                   prefs.string() + "'");
+    // Stopped in the castle, before the castle stores its own progress.
+    auto r = velun::test::runVelun(
+        "--headless --autoplay --frames 720 --scene 8_LighthouseBreaking --prefs '" + prefs.string() + "'");
     EXPECT_EQ(sceneLines(r.out),
-              (std::vector<std::string>{"scene: 8_LighthouseBreaking", "scene missing: 9_FloatingCastle"}))
+              (std::vector<std::string>{"scene: 8_LighthouseBreaking", "scene: 9_FloatingCastle"}))
         << r.out << r.err;
     EXPECT_EQ(storedLevel(prefs), 8);
     std::ifstream in(dir / "achievements.json");

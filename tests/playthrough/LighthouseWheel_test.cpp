@@ -6,6 +6,7 @@
 #include "input/OC_GroupElement.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
+#include "platform/render/VirtualCamera.h"
 #include "platform/scene/SceneObject.h"
 #include "stages/LighthouseBlockStateChanger.h"
 #include "stages/SC_Begining_Lighthouse.h"
@@ -98,6 +99,40 @@ TEST(LighthouseWheel, TheBulbClimbsOnlyWhileTheWheelTurnsAndStopsAtTheLockUntilT
     f.turn(stage, true, 200);
     EXPECT_TRUE(stage.anim_lighthouseBulb->IsInState("Done"));
     EXPECT_GT(f.bulbY(stage), limit + 0.5f);
+}
+
+TEST(LighthouseWheel, ATapWhileTheBulbClimbsTogglesAndTheSecondSendsItBackATapWhenDoneEndsTheStage) {
+    Wheel f;
+    SC_Begining_Lighthouse& stage = f.entered();
+    engine::Animator* bulb = stage.anim_lighthouseBulb.get();
+    f.turn(stage, true, 5);
+    ASSERT_TRUE(bulb->IsInState("Interacting"));
+    const float risen = f.bulbY(stage);
+
+    stage.Click_DoAction(nullptr);
+    EXPECT_TRUE(stage.starting);
+    f.step();
+    EXPECT_TRUE(bulb->IsInState("Interacting")) << "the first tap only arms the toggle";
+    stage.Click_DoAction(nullptr);
+    EXPECT_FALSE(stage.starting);
+    f.step();
+    EXPECT_TRUE(bulb->IsInState("Idle"));
+    EXPECT_EQ(bulb->GetFloat("Speed"), 1.0f);
+    EXPECT_LT(f.bulbY(stage), risen) << "the bulb is back at the bottom";
+    EXPECT_FALSE(stage.win);
+
+    // Solved and climbed to the top: a tap lights it and closes the stage, later taps change nothing.
+    stage.lightbulbHasLock = false;
+    f.turn(stage, true, 200);
+    ASSERT_TRUE(bulb->IsInState("Done"));
+    EXPECT_TRUE(InputController::Instance->allowInteraction);
+    stage.Click_DoAction(nullptr);
+    EXPECT_TRUE(stage.win);
+    EXPECT_FALSE(InputController::Instance->allowInteraction);
+    EXPECT_EQ(stage.vc_end->priority, 100);
+    stage.vc_end->priority = 7;
+    stage.Click_DoAction(nullptr);
+    EXPECT_EQ(stage.vc_end->priority, 7);
 }
 
 TEST(LighthouseWheel, OnlyTheBulbsOwnEventsSteerIt) {

@@ -87,7 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"StartingOverConfirmedResetsAndBegins", R"({"level": 5})",
                  R"({"tap": {"object": "UI/ContinuePanel/StartOver"}}, {"waitActive": "UI/ConfirmStartOver"},
                     {"tap": {"object": "UI/ConfirmStartOver/Yes"}}, {"waitFrames": 30})",
-                 "U SURE YOU WANT TO DELETE YOUR BEAUTIFUL PROGRESS?", 0}),
+                 "U SURE YOU WANT TO DELETE YOUR BEAUTIFUL PROGRESS?", 0},
+        MenuCase{"EscapeLeavesTheCreditsForTheMenu", "",
+                 R"({"tap": {"object": "UI/Bottom/Credits"}}, {"waitScene": "Credits", "timeout": 10},
+                    {"waitFrames": 10}, {"key": "escape"}, {"waitScene": "ChooseLevel", "timeout": 10},
+                    {"log": "credits: escape went back to the menu"})",
+                 "credits: escape went back to the menu", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Shipped : velun::test::EngineFixture {

@@ -34,16 +34,22 @@ TEST(TitleScene, TheBotClearsTheSkyAndTheMountainLeadsIntoTheCandles) {
         auto prefs = velun::test::tempDir(std::string("title-") + lang) / "prefs.json";
         auto r = velun::test::runVelun(std::string("--headless --autoplay --lang ") + lang +
                                        " --scene 1_TittleVelun --prefs '" + prefs.string() + "'");
-        // The story goes on through the candles and the wheel to the constellation, and stops before the eye.
+        // The story goes on through the candles, the wheel, the constellation, the eye, the tower's windows,
+        // the breaking lighthouse, the castle and the music, to the end.
         EXPECT_EQ(sceneLines(r.out),
-                  (std::vector<std::string>{"scene: 1_TittleVelun", "scene: 2_Candles", "scene: 3_LighthouseWheel",
-                                            "scene: 4_LighthouseShines", "scene missing: 5_Eye"}))
+                  (std::vector<std::string>{
+                      "scene: 1_TittleVelun", "scene: 2_Candles", "scene: 3_LighthouseWheel",
+                      "scene: 4_LighthouseShines", "scene: 5_Eye", "scene: 6_NonInfinityLighthouse",
+                      "scene: RotationPuzzle1.1", "scene: 6_NonInfinityLighthouse",
+                      "scene: RotationPuzzle2.1", "scene: 6_NonInfinityLighthouse",
+                      "scene: RotationPuzzle3.1", "scene: 8_LighthouseBreaking", "scene: 9_FloatingCastle",
+                      "scene: 99_DanceDanceRevolution", "scene: Credits", "scene: ChooseLevel"}))
             << r.out << r.err;
         EXPECT_NE(r.err.find("playthrough: the sky is clear"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
         nlohmann::json p = storedPrefs(prefs);
         ASSERT_TRUE(p.is_object());
-        EXPECT_EQ(p.value("level", -1), 5);
+        EXPECT_EQ(p.value("level", -1), 0) << "the story has been played to its end";
         EXPECT_EQ(p.value("prologueWasCompleted", -1), 1);
     }
 }
@@ -53,11 +59,25 @@ TEST(PrologueScene, TheBotPlaysTheNightTheDisksAndTheStarPathsIntoTheTitle) {
     auto r =
         velun::test::runVelun("--headless --autoplay --scene 0_Prologue --prefs '" + prefs.string() + "'");
     EXPECT_EQ(sceneLines(r.out),
-              (std::vector<std::string>{"scene: 0_Prologue", "scene: 1_TittleVelun", "scene: 2_Candles",
-                                        "scene: 3_LighthouseWheel", "scene: 4_LighthouseShines",
-                                        "scene missing: 5_Eye"}))
+              (std::vector<std::string>{
+                  "scene: 0_Prologue", "scene: 1_TittleVelun", "scene: 2_Candles", "scene: 3_LighthouseWheel",
+                  "scene: 4_LighthouseShines", "scene: 5_Eye", "scene: 6_NonInfinityLighthouse",
+                  "scene: RotationPuzzle1.1", "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle2.1",
+                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1", "scene: 8_LighthouseBreaking",
+                  "scene: 9_FloatingCastle", "scene: 99_DanceDanceRevolution", "scene: Credits",
+                  "scene: ChooseLevel"}))
         << r.out << r.err;
     EXPECT_NE(r.err.find("playthrough: the nine pieces are laid"), std::string::npos) << r.err;
+    // The ninth piece unlocks achievement 2 ("achievement_schema"), once.
+    size_t unlocks = 0;
+    for (size_t at = r.err.find("achievement unlocked: achievement_schema"); at != std::string::npos;
+         at = r.err.find("achievement unlocked: achievement_schema", at + 1))
+        ++unlocks;
+    EXPECT_EQ(unlocks, 1u) << r.err;
+    nlohmann::json p = storedPrefs(prefs);
+    ASSERT_TRUE(p.is_object());
+    EXPECT_EQ(p.value("prologueWasCompleted", -1), 1);
+    EXPECT_EQ(p.value("level", -1), 0) << "the story has been played to its end";
     EXPECT_EQ(r.err.find("SC_Prologue:"), std::string::npos) << "no stage warning: " << r.err;
 }
 

@@ -112,6 +112,11 @@ void Animator::load() {
     const AnimatorController& c = *l.ctl;
     for (auto& p : c.parameters)
         l.params.push_back(p.defaultValue);
+    // Room for the longest clip's bindings now, so playing a state later never grows the list.
+    size_t curves = 0;
+    for (const AnimatorState& st : c.states)
+        if (st.clip) curves = std::max(curves, st.clip->curves.size());
+    l.bindings.reserve(curves);
     const Registry& reg = engine().registry();
     l.behaviours.resize(c.states.size());
     for (size_t s = 0; s < c.states.size(); ++s)

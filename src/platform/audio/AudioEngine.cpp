@@ -80,6 +80,11 @@ void AudioEngine::prepareAll() {
     if (bank_) bank_->prepareAll();
 }
 
+void AudioEngine::prepareEvent(std::string_view path) {
+    const int event = bank_ ? bank_->findEvent(path) : -1;
+    if (event >= 0) bank_->prepareEvent(event);
+}
+
 void AudioEngine::renderOffThread() {
     offThread_ = true;
     if (bank_) bank_->startWorker();

@@ -38,6 +38,9 @@ public:
     const std::string& lastError() const { return lastError_; }
     // Synthesises every source now instead of when an event is first created.
     void prepareAll();
+    // Synthesises (or, rendering off the main thread, queues) the sources of one event ahead of its first
+    // use, so a scene can ready the sounds it plays early; an unknown path does nothing.
+    void prepareEvent(std::string_view path);
     // Sources synthesised on the main thread since the bank loaded (with a device open, the bank's worker
     // renders them instead, so this stays 0).
     int mainThreadSyntheses() const;

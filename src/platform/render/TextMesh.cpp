@@ -14,6 +14,21 @@ std::string TextMesh::effectiveLanguage() const {
     return language.empty() ? engine().device().language() : language;
 }
 
+const std::string& TextMesh::drawnText() {
+    if (!hairSpaces) return text;
+    if (text != hairSource_ || hairText_.empty()) {
+        hairSource_ = text;
+        hairText_.clear();
+        for (char c : text) {
+            if (c == ' ')
+                hairText_ += "\u200A";
+            else
+                hairText_ += c;
+        }
+    }
+    return hairText_;
+}
+
 void TextMesh::render(RenderItemContext& ctx) {
     TextRenderer* tr = ctx.scene.text();
     if (!tr || text.empty() || color.a <= 0) return;
@@ -51,7 +66,7 @@ void TextMesh::render(RenderItemContext& ctx) {
                                                  : p.y - kBig / 2;
         box = {x, y, kBig, kBig};
     }
-    tr->draw(text, st, box);
+    tr->draw(drawnText(), st, box);
 }
 
 VELUN_REGISTER_ENUM(TextAlignment, {{"Left", 0}, {"Center", 1}, {"Right", 2}});
@@ -67,7 +82,8 @@ VELUN_REGISTER_TYPE(TextMesh, Renderer) {
         .field("alignment", &TextMesh::alignment)
         .field("anchor", &TextMesh::anchor)
         .field("lineSpacing", &TextMesh::lineSpacing)
-        .field("boxSize", &TextMesh::boxSize);
+        .field("boxSize", &TextMesh::boxSize)
+        .field("hairSpaces", &TextMesh::hairSpaces);
 }
 
 } // namespace engine

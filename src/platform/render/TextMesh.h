@@ -29,11 +29,19 @@ public:
     float lineSpacing = 1;
     // A box in world units centred on the object that the text wraps to; zero for no box.
     Vector2 boxSize{};
+    // Draws every space as a hair space (U+200A), so a text spread letter by letter still reads as words.
+    bool hairSpaces = false;
 
     // The language drawn with.
     std::string effectiveLanguage() const;
 
     void render(RenderItemContext& ctx) override;
+
+private:
+    // The text as drawn with hair spaces, rebuilt only when `text` changes so frames do not allocate.
+    const std::string& drawnText();
+    std::string hairSource_;
+    std::string hairText_;
 };
 
 } // namespace engine
