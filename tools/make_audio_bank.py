@@ -610,12 +610,36 @@ for n, note in enumerate(["E5", "G#5", "B5", "C#6", "E6"], 1):
 
 # Breaking lighthouse
 sfx("LighthouseBreaking", "RopeDone", [v_tone("saw", "A3", 0.05, 0.35, d=0.4, s=0, r=0.3, glide=-2, cutoff=2500),
-                                       v_noise("highpass", 2500, 2500, 0.02, 0.3, a=0.001, r=0.05)], 0.9, "a rope snaps")
+                                       v_noise("bandpass", 2600, 1800, 0.03, 0.1, a=0.004, r=0.06, q=1.2)], 0.9, "a rope snaps")
 sfx("LighthouseBreaking", "LighthouseRise", [v_noise("bandpass", 200, 3000, 2.0, 0.3, a=1.0, r=0.8, q=1.2),
                                              v_tone("saw", ["D3", "A3", "F#4"], 2.0, 0.15, a=1.0, d=0.5, s=0.8, r=1.5,
                                                     glide=5, cutoff=2000)], 4.0, "the lighthouse rises")
-sfx("LighthouseBreaking", "Cut", [v_noise("bandpass", 1500, 5000, 0.12, 0.3, a=0.02, r=0.1, q=1.5)], 0.3,
+sfx("LighthouseBreaking", "Cut", [v_noise("bandpass", 1500, 4000, 0.12, 0.16, a=0.02, r=0.1, q=1.5)], 0.3,
     "the blade cuts the air")
+sfx("LighthouseBreaking", "Wings", [v_noise("bandpass", 900, 500, 0.14, 0.3, a=0.03, r=0.12, q=2.2),
+                                    v_noise("bandpass", 800, 450, 0.14, 0.22, a=0.03, r=0.12, q=2.2, at=0.2)], 0.6,
+    "the bird's wings beat twice")
+sfx("LighthouseBreaking", "Crack", [v_noise("bandpass", 1600, 900, 0.06, 0.12, a=0.006, r=0.12, q=1.2),
+                                    v_tone("triangle", "D2", 0.12, 0.35, d=0.3, s=0, r=0.3, glide=-4, cutoff=500),
+                                    v_noise("lowpass", 380, 60, 0.5, 0.6, a=0.03, r=1.6, at=0.06)], 2.4,
+    "the tower cracks with a far roll of thunder")
+sfx("LighthouseBreaking", "Rocks", [v_tone("triangle", p, 0.05, 0.3, d=0.1, s=0, r=0.1, cutoff=900, at=t)
+                                    for p, t in (("A2", 0), ("F2", 0.17), ("C3", 0.31), ("G2", 0.52), ("D2", 0.8))] +
+    [v_noise("lowpass", 900, 200, 1.0, 0.2, a=0.05, r=0.5)], 1.8, "stones tumble down the rock")
+sfx("LighthouseBreaking", "Shake", [v_noise("lowpass", 260, 90, 3.2, 0.75, a=0.4, r=1.0),
+                                    v_tone("sine", "B0", 3.2, 0.45, a=0.4, d=1.0, s=0.8, r=1.0, cutoff=160)], 4.5,
+    "the ground shakes under the lighthouse")
+# The sea under the breaking lighthouse: a soft swell of waves and wind that goes on between the beats.
+src("sfx_LighthouseBreaking_Sea", {"seconds": 8, "wrap": True, "voices": [
+    {"wave": "noise", "gain": 0.22, "env": env(1.6, 0, 1, 1.6),
+     "filter": {"type": "lowpass", "cutoff": 700, "cutoffEnd": 300, "q": 0.8},
+     "notes": [{"at": 0, "len": 4, "vel": 1.0}, {"at": 4, "len": 4, "vel": 0.8}]},
+    {"wave": "noise", "gain": 0.08, "env": env(2.5, 0, 1, 2.5),
+     "filter": {"type": "bandpass", "cutoff": 500, "cutoffEnd": 1300, "q": 1.4},
+     "notes": [{"at": 0, "len": 8, "vel": 1.0}]}]})
+events.append({"path": "event:/SFX/LighthouseBreaking/Sea", "note": "the sea and the wind (a loop)", "loop": True,
+               "spatial": False, "volume": 0.6, "fadeIn": 2.0, "fadeOut": 1.5,
+               "layers": [{"source": "sfx_LighthouseBreaking_Sea"}]})
 
 # Floating castle
 sfx("FloatingCastle", "Window", [v_bell(["A5"], 0.3, 1.4)], 1.5, "a window lights", echo=ECHO)

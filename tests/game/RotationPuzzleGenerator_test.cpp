@@ -61,3 +61,9 @@ TEST(PrologueGenerator, WritesExactlyTheShippedFiles) {
     // The scene, fifteen timelines, two animator controllers, its star-path file and its playthrough.
     EXPECT_EQ(checkGenerator("make_prologue.py"), 1 + 15 + 2 + 1 + 1);
 }
+
+TEST(LighthouseBreakingGenerator, WritesExactlyTheShippedFiles) {
+    // The scene, three templates, four timelines, and the bird's, the cracks', the dust's and the stones'
+    // controllers with one per rope segment (ten).
+    EXPECT_EQ(checkGenerator("make_lighthouse_breaking.py"), 1 + 3 + 4 + 4 + 10);
+}

@@ -203,9 +203,8 @@ TEST(RotationPuzzleScenes, WinningTheLastPuzzleClosesTheRecordAndStoresTheProgre
     EXPECT_FALSE(g->prefs().HasKey("level"));
     g.step(30);
     EXPECT_EQ(g->prefs().GetInt("level", -1), 7);
-    // The breaking stage is not built yet: the switch is asked for and the puzzle keeps running.
-    EXPECT_EQ(g->scenes().lastMissingScene(), "8_LighthouseBreaking");
-    EXPECT_EQ(g->scenes().activeSceneName(), "RotationPuzzle3.1");
+    // The story goes on into the breaking lighthouse.
+    EXPECT_EQ(g->scenes().activeSceneName(), "8_LighthouseBreaking");
 }
 
 TEST(RotationPuzzleScenes, APuzzleOfTheRunStoresNoProgressAndReturnsToTheLighthouse) {

@@ -330,10 +330,10 @@ TEST(EyeStage, TheBotAndItsTwoDetoursPlayTheStageIntoTheInfiniteLighthouse) {
     struct Run {
         const char* what;
         std::string args;
-        const char* level; // the bot goes on through the tower's windows
+        const char* level; // the bot goes on through the tower's windows to the end of the story
     };
     for (const Run& run :
-         {Run{"autoplay", "--autoplay", "\"level\": 7"},
+         {Run{"autoplay", "--autoplay", "\"level\": 0"},
           Run{"wrong star", "--frames 2400 --input '" + dir + "eye/WrongStar.json'", "\"level\": 6"},
           Run{"lying man", "--frames 2400 --input '" + dir + "eye/ManLying.json'", "\"level\": 6"}}) {
         SCOPED_TRACE(run.what);

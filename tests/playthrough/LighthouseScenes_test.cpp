@@ -3,6 +3,7 @@
 #include "audio/MusicManager.h"
 #include "audio/StarLight_Lighthouse_EventEmiter.h"
 #include "audio/TowerSpark_Lighthouse_EventEmiter.h"
+#include "core/AchievementsManager.h"
 #include "input/InteractableController.h"
 #include "input/OC_GroupElement.h"
 #include "platform/animation/Animator.h"
@@ -19,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,13 +115,14 @@ TEST(LighthouseScenes, TheConstellationStagePlaysThroughIntoTheEye) {
     auto r = velun::test::runVelun("--headless --autoplay --scene 4_LighthouseShines --prefs '" +
                                    prefs.string() + "'");
     EXPECT_EQ(sceneLines(r.out),
-              (std::vector<std::string>{"scene: 4_LighthouseShines", "scene: 5_Eye",
-                                        "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle1.1",
-                                        "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle2.1",
-                                        "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1",
-                                        "scene missing: 8_LighthouseBreaking"}))
+              (std::vector<std::string>{
+                  "scene: 4_LighthouseShines", "scene: 5_Eye", "scene: 6_NonInfinityLighthouse",
+                  "scene: RotationPuzzle1.1", "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle2.1",
+                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1", "scene: 8_LighthouseBreaking",
+                  "scene: 9_FloatingCastle", "scene: 99_DanceDanceRevolution", "scene: Credits",
+                  "scene: ChooseLevel"}))
         << r.out << r.err;
-    EXPECT_EQ(storedLevel(prefs), 7);
+    EXPECT_EQ(storedLevel(prefs), 0) << "the story has been played to its end";
 }
 
 TEST(LighthouseScenes, TheCandlesLeadThroughTheWheelAndTheConstellationIntoTheEye) {
@@ -128,41 +131,62 @@ TEST(LighthouseScenes, TheCandlesLeadThroughTheWheelAndTheConstellationIntoTheEy
         velun::test::runVelun("--headless --autoplay --scene 2_Candles --prefs '" + prefs.string() + "'");
     EXPECT_EQ(
         sceneLines(r.out),
-        (std::vector<std::string>{"scene: 2_Candles", "scene: 3_LighthouseWheel", "scene: 4_LighthouseShines",
-                                  "scene: 5_Eye", "scene: 6_NonInfinityLighthouse",
-                                  "scene: RotationPuzzle1.1", "scene: 6_NonInfinityLighthouse",
-                                  "scene: RotationPuzzle2.1", "scene: 6_NonInfinityLighthouse",
-                                  "scene: RotationPuzzle3.1", "scene missing: 8_LighthouseBreaking"}))
+        (std::vector<std::string>{
+            "scene: 2_Candles", "scene: 3_LighthouseWheel", "scene: 4_LighthouseShines", "scene: 5_Eye",
+            "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle1.1", "scene: 6_NonInfinityLighthouse",
+            "scene: RotationPuzzle2.1", "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1",
+            "scene: 8_LighthouseBreaking", "scene: 9_FloatingCastle", "scene: 99_DanceDanceRevolution",
+            "scene: Credits", "scene: ChooseLevel"}))
         << r.out << r.err;
-    EXPECT_EQ(storedLevel(prefs), 7);
+    EXPECT_EQ(storedLevel(prefs), 0) << "the story has been played to its end";
 }
 
 TEST(LighthouseScenes, TheWheelStagePlaysThroughTheConstellationIntoTheEye) {
     auto prefs = velun::test::tempDir("lighthouse-3") / "prefs.json";
     auto r = velun::test::runVelun("--headless --autoplay --scene 3_LighthouseWheel --prefs '" +
                                    prefs.string() + "'");
-    EXPECT_EQ(sceneLines(r.out),
-              (std::vector<std::string>{"scene: 3_LighthouseWheel", "scene: 4_LighthouseShines",
-                                        "scene: 5_Eye", "scene: 6_NonInfinityLighthouse",
-                                        "scene: RotationPuzzle1.1", "scene: 6_NonInfinityLighthouse",
-                                        "scene: RotationPuzzle2.1", "scene: 6_NonInfinityLighthouse",
-                                        "scene: RotationPuzzle3.1", "scene missing: 8_LighthouseBreaking"}))
+    EXPECT_EQ(
+        sceneLines(r.out),
+        (std::vector<std::string>{"scene: 3_LighthouseWheel", "scene: 4_LighthouseShines", "scene: 5_Eye",
+                                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle1.1",
+                                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle2.1",
+                                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1",
+                                  "scene: 8_LighthouseBreaking", "scene: 9_FloatingCastle",
+                                  "scene: 99_DanceDanceRevolution", "scene: Credits", "scene: ChooseLevel"}))
         << r.out << r.err;
-    EXPECT_EQ(storedLevel(prefs), 7);
+    EXPECT_EQ(storedLevel(prefs), 0) << "the story has been played to its end";
 }
 
 TEST(LighthouseScenes, TheWindowsLeadThroughTheThreePuzzlesToTheBreakingLighthouse) {
     auto prefs = velun::test::tempDir("lighthouse-6") / "prefs.json";
     auto r = velun::test::runVelun("--headless --autoplay --scene 6_NonInfinityLighthouse --prefs '" +
                                    prefs.string() + "'");
-    EXPECT_EQ(sceneLines(r.out),
-              (std::vector<std::string>{"scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle1.1",
-                                        "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle2.1",
-                                        "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1",
-                                        "scene missing: 8_LighthouseBreaking"}))
+    EXPECT_EQ(
+        sceneLines(r.out),
+        (std::vector<std::string>{"scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle1.1",
+                                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle2.1",
+                                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1",
+                                  "scene: 8_LighthouseBreaking", "scene: 9_FloatingCastle",
+                                  "scene: 99_DanceDanceRevolution", "scene: Credits", "scene: ChooseLevel"}))
         << r.out << r.err;
-    EXPECT_EQ(storedLevel(prefs), 7);
-    EXPECT_EQ(r.exitCode, 3) << "an autoplay run ends where the built story ends";
+    EXPECT_EQ(storedLevel(prefs), 0) << "the story has been played to its end";
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(LighthouseScenes, TheBreakingLighthouseEndsIntoTheFloatingCastleWithItsAchievements) {
+    auto dir = velun::test::tempDir("breaking");
+    auto prefs = dir / "prefs.json";
+    // Stopped in the castle, before the castle stores its own progress.
+    auto r = velun::test::runVelun(
+        "--headless --autoplay --frames 720 --scene 8_LighthouseBreaking --prefs '" + prefs.string() + "'");
+    EXPECT_EQ(sceneLines(r.out),
+              (std::vector<std::string>{"scene: 8_LighthouseBreaking", "scene: 9_FloatingCastle"}))
+        << r.out << r.err;
+    EXPECT_EQ(storedLevel(prefs), 8);
+    std::ifstream in(dir / "achievements.json");
+    const std::string unlocked((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (int id : {7, 8})
+        EXPECT_NE(unlocked.find("\"" + AchievementsManager::IdOf(id) + "\""), std::string::npos) << id;
 }
 
 // One test per seed, so the runs go in parallel under ctest.
@@ -176,6 +200,17 @@ TEST_P(TowerMonkey, RandomPlayOnTheTowerNeverBreaksTheGame) {
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
 }
 INSTANTIATE_TEST_SUITE_P(LighthouseScenes, TowerMonkey, ::testing::Values(1, 2, 3, 4, 5));
+
+class BreakingMonkey : public ::testing::TestWithParam<int> {};
+
+TEST_P(BreakingMonkey, RandomPlayOnTheBreakingLighthouseNeverBreaksTheGame) {
+    const int seed = GetParam();
+    auto prefs = velun::test::tempDir("breaking-monkey-" + std::to_string(seed)) / "prefs.json";
+    auto r = velun::test::runVelun("--headless --monkey 5000 --seed " + std::to_string(seed) +
+                                   " --scene 8_LighthouseBreaking --prefs '" + prefs.string() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+}
+INSTANTIATE_TEST_SUITE_P(LighthouseScenes, BreakingMonkey, ::testing::Values(1, 2, 3));
 
 TEST(LighthouseScenes, RandomPlayOnTheWheelAndTheCandlesNeverBreaksTheGame) {
     for (const char* scene : {"3_LighthouseWheel", "2_Candles"})

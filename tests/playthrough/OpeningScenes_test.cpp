@@ -34,21 +34,22 @@ TEST(TitleScene, TheBotClearsTheSkyAndTheMountainLeadsIntoTheCandles) {
         auto prefs = velun::test::tempDir(std::string("title-") + lang) / "prefs.json";
         auto r = velun::test::runVelun(std::string("--headless --autoplay --lang ") + lang +
                                        " --scene 1_TittleVelun --prefs '" + prefs.string() + "'");
-        // The story goes on through the candles, the wheel, the constellation, the eye and the tower's
-        // windows.
+        // The story goes on through the candles, the wheel, the constellation, the eye, the tower's windows,
+        // the breaking lighthouse, the castle and the music, to the end.
         EXPECT_EQ(sceneLines(r.out),
                   (std::vector<std::string>{
                       "scene: 1_TittleVelun", "scene: 2_Candles", "scene: 3_LighthouseWheel",
                       "scene: 4_LighthouseShines", "scene: 5_Eye", "scene: 6_NonInfinityLighthouse",
                       "scene: RotationPuzzle1.1", "scene: 6_NonInfinityLighthouse",
                       "scene: RotationPuzzle2.1", "scene: 6_NonInfinityLighthouse",
-                      "scene: RotationPuzzle3.1", "scene missing: 8_LighthouseBreaking"}))
+                      "scene: RotationPuzzle3.1", "scene: 8_LighthouseBreaking", "scene: 9_FloatingCastle",
+                      "scene: 99_DanceDanceRevolution", "scene: Credits", "scene: ChooseLevel"}))
             << r.out << r.err;
         EXPECT_NE(r.err.find("playthrough: the sky is clear"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
         nlohmann::json p = storedPrefs(prefs);
         ASSERT_TRUE(p.is_object());
-        EXPECT_EQ(p.value("level", -1), 7);
+        EXPECT_EQ(p.value("level", -1), 0) << "the story has been played to its end";
         EXPECT_EQ(p.value("prologueWasCompleted", -1), 1);
     }
 }
@@ -58,12 +59,13 @@ TEST(PrologueScene, TheBotPlaysTheNightTheDisksAndTheStarPathsIntoTheTitle) {
     auto r =
         velun::test::runVelun("--headless --autoplay --scene 0_Prologue --prefs '" + prefs.string() + "'");
     EXPECT_EQ(sceneLines(r.out),
-              (std::vector<std::string>{"scene: 0_Prologue", "scene: 1_TittleVelun", "scene: 2_Candles",
-                                        "scene: 3_LighthouseWheel", "scene: 4_LighthouseShines",
-                                        "scene: 5_Eye", "scene: 6_NonInfinityLighthouse",
-                                        "scene: RotationPuzzle1.1", "scene: 6_NonInfinityLighthouse",
-                                        "scene: RotationPuzzle2.1", "scene: 6_NonInfinityLighthouse",
-                                        "scene: RotationPuzzle3.1", "scene missing: 8_LighthouseBreaking"}))
+              (std::vector<std::string>{
+                  "scene: 0_Prologue", "scene: 1_TittleVelun", "scene: 2_Candles", "scene: 3_LighthouseWheel",
+                  "scene: 4_LighthouseShines", "scene: 5_Eye", "scene: 6_NonInfinityLighthouse",
+                  "scene: RotationPuzzle1.1", "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle2.1",
+                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1", "scene: 8_LighthouseBreaking",
+                  "scene: 9_FloatingCastle", "scene: 99_DanceDanceRevolution", "scene: Credits",
+                  "scene: ChooseLevel"}))
         << r.out << r.err;
     EXPECT_NE(r.err.find("playthrough: the nine pieces are laid"), std::string::npos) << r.err;
     // The ninth piece unlocks achievement 2 ("achievement_schema"), once.
@@ -75,7 +77,7 @@ TEST(PrologueScene, TheBotPlaysTheNightTheDisksAndTheStarPathsIntoTheTitle) {
     nlohmann::json p = storedPrefs(prefs);
     ASSERT_TRUE(p.is_object());
     EXPECT_EQ(p.value("prologueWasCompleted", -1), 1);
-    EXPECT_GE(p.value("level", -1), 2);
+    EXPECT_EQ(p.value("level", -1), 0) << "the story has been played to its end";
     EXPECT_EQ(r.err.find("SC_Prologue:"), std::string::npos) << "no stage warning: " << r.err;
 }
 

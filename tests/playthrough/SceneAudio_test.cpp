@@ -35,11 +35,12 @@ double dbfs(double v) {
 TEST(SliceMix, PeaksStayUnderTheCeilingMusicSitsLowTheMixIsStereoAndNothingClicks) {
     auto dir = velun::test::tempDir("slice-mix");
     std::string raw = (dir / "mix.raw").string();
-    auto r = runVelun("--headless --autoplay --scene 6_NonInfinityLighthouse --prefs '" +
+    // The tower, its three puzzles and the breaking lighthouse, stopped as the castle begins.
+    auto r = runVelun("--headless --autoplay --frames 2400 --scene 6_NonInfinityLighthouse --prefs '" +
                           (dir / "prefs.json").string() + "'",
                       "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw + "'");
-    ASSERT_EQ(r.exitCode, 3) << r.err; // the slice ends where the built story ends
-    ASSERT_NE(r.out.find("scene: RotationPuzzle3.1"), std::string::npos) << r.out;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_NE(r.out.find("scene: 8_LighthouseBreaking"), std::string::npos) << r.out;
     // With a device open every source is rendered on the audio worker: no frame waited for synthesis.
     EXPECT_NE((r.out + r.err).find("audio: 0 sources synthesised on the main thread"), std::string::npos)
         << r.err;

@@ -57,9 +57,9 @@ engine::Vector2 screenSize(engine::Camera& cam, engine::Collider2D& c) {
 TEST(ScreenShapes, TheDeclaredAreaStaysInViewAndTouchTargetsKeepAFingersSize) {
     const Screen screens[] = {
         {720, 1560, 320}, {1080, 1920, 480}, {1536, 2048, 264}, {1280, 720, 320}, {2560, 1080, 400}};
-    for (const char* scene :
-         {"0_Prologue", "4_LighthouseShines", "5_Eye", "6_NonInfinityLighthouse", "RotationPuzzle1.1",
-          "RotationPuzzle2.1", "RotationPuzzle3.1", "9_FloatingCastle", "99_DanceDanceRevolution"})
+    for (const char* scene : {"0_Prologue", "4_LighthouseShines", "5_Eye", "6_NonInfinityLighthouse",
+                              "RotationPuzzle1.1", "RotationPuzzle2.1", "RotationPuzzle3.1",
+                              "9_FloatingCastle", "99_DanceDanceRevolution", "8_LighthouseBreaking"})
         for (const Screen& s : screens) {
             SCOPED_TRACE(std::string(scene) + " " + std::to_string(s.w) + "x" + std::to_string(s.h));
             auto f = shipped(s);

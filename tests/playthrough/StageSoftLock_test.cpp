@@ -48,7 +48,8 @@ TEST_P(StageSoftLock, AfterRandomPlayTheStageAnswersAgainOrHasMovedOn) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageSoftLock,
                          ::testing::Values("0_Prologue", "2_Candles", "3_LighthouseWheel", "5_Eye",
-                                           "9_FloatingCastle", "99_DanceDanceRevolution"),
+                                           "9_FloatingCastle", "99_DanceDanceRevolution",
+                                           "8_LighthouseBreaking"),
                          velun::test::sceneTestName);
 
 } // namespace

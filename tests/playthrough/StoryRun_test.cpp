@@ -19,19 +19,21 @@ TEST(StoryRun, AFreshSavePlaysFromTheOpeningThroughEveryBuiltStage) {
     std::istringstream out(r.out);
     for (std::string line; std::getline(out, line);)
         if (line.rfind("scene", 0) == 0) scenes.push_back(line);
-    EXPECT_EQ(scenes, (std::vector<std::string>{
-                          "scene: 1. OpenScene", "scene: ChooseLevel", "scene: 0_Prologue",
-                          "scene: 1_TittleVelun", "scene: 2_Candles", "scene: 3_LighthouseWheel",
-                          "scene: 4_LighthouseShines", "scene: 5_Eye", "scene: 6_NonInfinityLighthouse",
-                          "scene: RotationPuzzle1.1", "scene: 6_NonInfinityLighthouse",
-                          "scene: RotationPuzzle2.1", "scene: 6_NonInfinityLighthouse",
-                          "scene: RotationPuzzle3.1", "scene missing: 8_LighthouseBreaking"}))
+    EXPECT_EQ(
+        scenes,
+        (std::vector<std::string>{
+            "scene: 1. OpenScene", "scene: ChooseLevel", "scene: 0_Prologue", "scene: 1_TittleVelun",
+            "scene: 2_Candles", "scene: 3_LighthouseWheel", "scene: 4_LighthouseShines", "scene: 5_Eye",
+            "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle1.1", "scene: 6_NonInfinityLighthouse",
+            "scene: RotationPuzzle2.1", "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1",
+            "scene: 8_LighthouseBreaking", "scene: 9_FloatingCastle", "scene: 99_DanceDanceRevolution",
+            "scene: Credits", "scene: ChooseLevel"}))
         << r.out << r.err;
-    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
     std::ifstream prefs(dir / "prefs.json");
     std::stringstream text;
     text << prefs.rdbuf();
-    EXPECT_NE(text.str().find("\"level\": 7"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("\"level\": 0"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("\"prologueWasCompleted\": 1"), std::string::npos) << text.str();
 }
 

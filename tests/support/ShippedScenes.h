@@ -20,6 +20,7 @@ inline constexpr const char* kShippedScenes[] = {
     "RotationPuzzle1.1",
     "RotationPuzzle2.1",
     "RotationPuzzle3.1",
+    "8_LighthouseBreaking",
     "9_FloatingCastle",
     "99_DanceDanceRevolution",
 };
