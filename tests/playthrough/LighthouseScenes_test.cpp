@@ -110,84 +110,75 @@ TEST(LighthouseScenes, TheSecondVisitShowsTheEarnedConstellationAndKeepsTheUsedW
               "Shine");
 }
 
-TEST(LighthouseScenes, TheConstellationStagePlaysThroughIntoTheEye) {
-    auto prefs = velun::test::tempDir("lighthouse-4") / "prefs.json";
-    auto r = velun::test::runVelun("--headless --autoplay --scene 4_LighthouseShines --prefs '" +
-                                   prefs.string() + "'");
-    EXPECT_EQ(sceneLines(r.out),
-              (std::vector<std::string>{
-                  "scene: 4_LighthouseShines", "scene: 5_Eye", "scene: 6_NonInfinityLighthouse",
-                  "scene: RotationPuzzle1.1", "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle2.1",
-                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1", "scene: 8_LighthouseBreaking",
-                  "scene: 9_FloatingCastle", "scene: 99_DanceDanceRevolution", "scene: Credits",
-                  "scene: ChooseLevel"}))
-        << r.out << r.err;
-    EXPECT_EQ(storedLevel(prefs), 0) << "the story has been played to its end";
-}
+// A stretch of the story played by the game's own bot: from a stage to where the run is told to stop, the
+// scenes in order, the progress stored on the way and the achievements unlocked.
+struct Stretch {
+    const char* name;
+    const char* from;
+    const char* stopAt;
+    std::vector<std::string> scenes;
+    int level;
+    std::vector<int> achievements;
+};
 
-TEST(LighthouseScenes, TheCandlesLeadThroughTheWheelAndTheConstellationIntoTheEye) {
-    auto prefs = velun::test::tempDir("candles-2") / "prefs.json";
-    auto r =
-        velun::test::runVelun("--headless --autoplay --scene 2_Candles --prefs '" + prefs.string() + "'");
-    EXPECT_EQ(
-        sceneLines(r.out),
-        (std::vector<std::string>{
-            "scene: 2_Candles", "scene: 3_LighthouseWheel", "scene: 4_LighthouseShines", "scene: 5_Eye",
-            "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle1.1", "scene: 6_NonInfinityLighthouse",
-            "scene: RotationPuzzle2.1", "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1",
-            "scene: 8_LighthouseBreaking", "scene: 9_FloatingCastle", "scene: 99_DanceDanceRevolution",
-            "scene: Credits", "scene: ChooseLevel"}))
-        << r.out << r.err;
-    EXPECT_EQ(storedLevel(prefs), 0) << "the story has been played to its end";
-}
+class StoryStretch : public ::testing::TestWithParam<Stretch> {};
 
-TEST(LighthouseScenes, TheWheelStagePlaysThroughTheConstellationIntoTheEye) {
-    auto prefs = velun::test::tempDir("lighthouse-3") / "prefs.json";
-    auto r = velun::test::runVelun("--headless --autoplay --scene 3_LighthouseWheel --prefs '" +
-                                   prefs.string() + "'");
-    EXPECT_EQ(
-        sceneLines(r.out),
-        (std::vector<std::string>{"scene: 3_LighthouseWheel", "scene: 4_LighthouseShines", "scene: 5_Eye",
-                                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle1.1",
-                                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle2.1",
-                                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1",
-                                  "scene: 8_LighthouseBreaking", "scene: 9_FloatingCastle",
-                                  "scene: 99_DanceDanceRevolution", "scene: Credits", "scene: ChooseLevel"}))
-        << r.out << r.err;
-    EXPECT_EQ(storedLevel(prefs), 0) << "the story has been played to its end";
-}
-
-TEST(LighthouseScenes, TheWindowsLeadThroughTheThreePuzzlesToTheBreakingLighthouse) {
-    auto prefs = velun::test::tempDir("lighthouse-6") / "prefs.json";
-    auto r = velun::test::runVelun("--headless --autoplay --scene 6_NonInfinityLighthouse --prefs '" +
-                                   prefs.string() + "'");
-    EXPECT_EQ(
-        sceneLines(r.out),
-        (std::vector<std::string>{"scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle1.1",
-                                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle2.1",
-                                  "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1",
-                                  "scene: 8_LighthouseBreaking", "scene: 9_FloatingCastle",
-                                  "scene: 99_DanceDanceRevolution", "scene: Credits", "scene: ChooseLevel"}))
-        << r.out << r.err;
-    EXPECT_EQ(storedLevel(prefs), 0) << "the story has been played to its end";
-    EXPECT_EQ(r.exitCode, 0);
-}
-
-TEST(LighthouseScenes, TheBreakingLighthouseEndsIntoTheFloatingCastleWithItsAchievements) {
-    auto dir = velun::test::tempDir("breaking");
-    auto prefs = dir / "prefs.json";
-    // Stopped in the castle, before the castle stores its own progress.
-    auto r = velun::test::runVelun(
-        "--headless --autoplay --frames 720 --scene 8_LighthouseBreaking --prefs '" + prefs.string() + "'");
-    EXPECT_EQ(sceneLines(r.out),
-              (std::vector<std::string>{"scene: 8_LighthouseBreaking", "scene: 9_FloatingCastle"}))
-        << r.out << r.err;
-    EXPECT_EQ(storedLevel(prefs), 8);
+TEST_P(StoryStretch, TheBotPlaysFromTheStageToTheNextStretch) {
+    const Stretch& c = GetParam();
+    auto dir = velun::test::tempDir(std::string("stretch-") + c.name);
+    auto r = velun::test::runVelun(std::string("--headless --autoplay --scene ") + c.from + " --stop-at " +
+                                   c.stopAt + " --prefs '" + (dir / "prefs.json").string() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(sceneLines(r.out), c.scenes) << r.out << r.err;
+    EXPECT_EQ(storedLevel(dir / "prefs.json"), c.level);
     std::ifstream in(dir / "achievements.json");
     const std::string unlocked((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (int id : {7, 8})
+    for (int id : c.achievements)
         EXPECT_NE(unlocked.find("\"" + AchievementsManager::IdOf(id) + "\""), std::string::npos) << id;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    LighthouseScenes, StoryStretch,
+    ::testing::Values(Stretch{"Candles",
+                              "2_Candles",
+                              "4_LighthouseShines",
+                              {"scene: 2_Candles", "scene: 3_LighthouseWheel", "scene: 4_LighthouseShines"},
+                              4,
+                              {3, 4}},
+                      Stretch{"Constellation",
+                              "4_LighthouseShines",
+                              "6_NonInfinityLighthouse",
+                              {"scene: 4_LighthouseShines", "scene: 5_Eye", "scene: 6_NonInfinityLighthouse"},
+                              6,
+                              {5, 6}},
+                      Stretch{"Windows",
+                              "6_NonInfinityLighthouse",
+                              "8_LighthouseBreaking",
+                              {"scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle1.1",
+                               "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle2.1",
+                               "scene: 6_NonInfinityLighthouse", "scene: RotationPuzzle3.1",
+                               "scene: 8_LighthouseBreaking"},
+                              7,
+                              {}},
+                      Stretch{"Breaking",
+                              "8_LighthouseBreaking",
+                              "9_FloatingCastle",
+                              {"scene: 8_LighthouseBreaking", "scene: 9_FloatingCastle"},
+                              8,
+                              {7, 8}},
+                      Stretch{"Castle",
+                              "9_FloatingCastle",
+                              "99_DanceDanceRevolution",
+                              {"scene: 9_FloatingCastle", "scene: 99_DanceDanceRevolution"},
+                              9,
+                              {9}},
+                      Stretch{"MusicEnd",
+                              "99_DanceDanceRevolution",
+                              "ChooseLevel",
+                              {"scene: 99_DanceDanceRevolution", "scene: Credits", "scene: ChooseLevel"},
+                              0,
+                              {10}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // One test per seed, so the runs go in parallel under ctest.
 class TowerMonkey : public ::testing::TestWithParam<int> {};
