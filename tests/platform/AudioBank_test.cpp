@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -86,7 +87,8 @@ TEST(AudioBank, EveryFaultIsReportedWithItsPath) {
          "b.json: /events/0/layers/0/source: unknown source \"pad\""},
         {bankWith(
              R"({"path": "event:/A", "layers": [{"source": {"seconds": 1, "voices": [{"wave": "sinus", "notes": []}]}}]})"),
-         "b.json: /events/0/layers/0/source/voices/0/wave: unknown wave \"sinus\" (sine, triangle, square, saw "
+         "b.json: /events/0/layers/0/source/voices/0/wave: unknown wave \"sinus\" (sine, triangle, square, "
+         "saw "
          "or noise)"},
         {bankWith(
              R"({"path": "event:/A", "layers": [{"source": {"seconds": 1, "voices": [{"wave": "saw", "notes": [{"at": 0, "len": 1, "pitch": "H2"}]}]}}]})"),
@@ -131,6 +133,33 @@ TEST(AudioBank, NotesChordsAndSharedSources) {
     bank->prepareEvent(bank->findEvent("event:/Music/A_Loop"));
     ASSERT_NE(bank->source(0), nullptr);
     EXPECT_EQ(bank->source(0)->frames(), 96000);
+    EXPECT_EQ(bank->memoryBytes(), 96000u * 2) << "two seconds of mono, two bytes a sample";
+    EXPECT_EQ(bank->residentBytes(), bank->memoryBytes());
+}
+
+TEST(AudioBank, StoredSamplesReadBackWithinHalfAStepOfTheirPeak) {
+    // Each source is stored against its own peak: a loud one never clips, a quiet one keeps its detail.
+    const std::vector<std::vector<float>> cases = {
+        {0.f, 0.5f, -0.25f, 1e-4f, 0.999f},
+        {0.f, 3.f, -7.5f, 0.01f},    // past full scale
+        {2e-3f, -1e-3f, 5e-7f, 0.f}, // a faint tail
+        {0.f, 0.f},                  // silence
+    };
+    for (const std::vector<float>& values : cases) {
+        SourceBuffer buf;
+        buf.store(values);
+        ASSERT_EQ(buf.samples.size(), values.size());
+        EXPECT_EQ(buf.bytes(), values.size() * 2);
+        float peak = 0;
+        for (float v : values)
+            peak = std::max(peak, std::abs(v));
+        for (size_t i = 0; i < values.size(); ++i) {
+            EXPECT_NEAR(buf.at(i), values[i], peak / 32767 / 2 * 1.001f) << "sample " << i;
+            if (std::abs(values[i]) == peak) {
+                EXPECT_FLOAT_EQ(buf.at(i), values[i]) << "the peak is exact";
+            }
+        }
+    }
 }
 
 TEST(AudioBank, WavFilesAreConvertedToTheOutputRate) {
@@ -142,7 +171,7 @@ TEST(AudioBank, WavFilesAreConvertedToTheOutputRate) {
     EXPECT_EQ(buf->channels, 1);
     EXPECT_NEAR(double(buf->frames()), 4800.0, 48.0) << "0.1 s at 22050 Hz becomes 0.1 s at 48 kHz";
     float peak = 0;
-    for (float s : buf->samples)
-        peak = std::max(peak, std::abs(s));
+    for (size_t i = 0; i < buf->samples.size(); ++i)
+        peak = std::max(peak, std::abs(buf->at(i)));
     EXPECT_NEAR(peak, 0.5f, 0.03f);
 }

@@ -315,7 +315,7 @@ TEST_F(AudioFixture, PastTheBudgetSourcesNoVoicePlaysGoAndComeBackTheSame) {
     for (std::vector<float>* take : {&first, &again}) {
         audio.playOneShot("event:/Test/Blip", Vector3(0, 0, 0));
         audio.update(kFrame); // over the budget, but the blip plays: it stays
-        EXPECT_GT(audio.sourceBytes(), 0u);
+        EXPECT_EQ(audio.sourceBytes(), 9600u * 2) << "0.2 s of mono, two bytes a sample";
         *take = render(9600);
         audio.update(kFrame); // the blip is over and its instance gone
         EXPECT_EQ(audio.liveInstances(), 0);
@@ -323,5 +323,5 @@ TEST_F(AudioFixture, PastTheBudgetSourcesNoVoicePlaysGoAndComeBackTheSame) {
     }
     EXPECT_GT(toneAmplitude(first, 0, 1000), 0.4);
     EXPECT_EQ(first, again) << "rendered again, sample for sample";
-    EXPECT_GT(audio.peakSourceBytes(), 0u);
+    EXPECT_EQ(audio.peakSourceBytes(), 9600u * 2);
 }

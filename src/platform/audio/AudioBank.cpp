@@ -29,6 +29,18 @@ float CurveDesc::eval(float x) const {
     return points.back().second;
 }
 
+void SourceBuffer::store(const std::vector<float>& values) {
+    float peak = 0;
+    for (float v : values)
+        peak = std::max(peak, std::fabs(v));
+    constexpr float kFull = 32767;
+    scale = peak > 0 ? peak / kFull : 0;
+    const float toInt = peak > 0 ? kFull / peak : 0;
+    samples.resize(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        samples[i] = std::int16_t(std::clamp(std::lround(values[i] * toInt), -32767L, 32767L));
+}
+
 int EventDesc::findParameter(std::string_view name) const {
     for (size_t i = 0; i < parameters.size(); ++i)
         if (parameters[i].name == name) return int(i);
@@ -81,7 +93,7 @@ public:
             auto buf = std::make_unique<SourceBuffer>();
             std::string reason;
             if (!AudioFileDecoder::decode(d.file, *buf, reason)) r_.fail(at, reason);
-            bank_.held(buf->samples.size() * sizeof(float));
+            bank_.held(buf->bytes());
             bank_.ready_[i].store(buf.get(), std::memory_order_release);
             bank_.buffers_[i] = std::move(buf);
         }
@@ -450,7 +462,7 @@ void AudioBank::prepareSource(int i, bool onWorker) {
     auto buf =
         std::make_unique<SourceBuffer>(SourceBuilder::synthesize(sources_[size_t(i)], std::uint32_t(i + 1)));
     if (!onWorker) rendersOffWorker_.fetch_add(1);
-    held(buf->samples.size() * sizeof(float));
+    held(buf->bytes());
     const SourceBuffer* published = buf.get();
     buffers_[size_t(i)] = std::move(buf);
     ready_[size_t(i)].store(published, std::memory_order_release);
@@ -542,7 +554,7 @@ void AudioBank::evict(int i, std::uint64_t mixesDone) {
         queued_[size_t(i)] = false;
     }
     ready_[size_t(i)].store(nullptr, std::memory_order_release);
-    const size_t bytes = b->samples.size() * sizeof(float);
+    const size_t bytes = b->bytes();
     retiredBytes_.fetch_add(bytes);
     resident_.fetch_sub(bytes);
     retired_.push_back({std::move(buffers_[size_t(i)]), mixesDone});
@@ -550,8 +562,9 @@ void AudioBank::evict(int i, std::uint64_t mixesDone) {
 
 size_t AudioBank::bytesToPrepare(int eventIndex) const {
     size_t bytes = resident_.load();
+    // Only synthesised sources are ever pending, and they are mono.
     auto pending = [this](size_t i) {
-        return !source(int(i)) ? size_t(sourceFrames(int(i))) * sizeof(float) : 0;
+        return !source(int(i)) ? size_t(sourceFrames(int(i))) * sizeof(std::int16_t) : 0;
     };
     {
         std::lock_guard lock(workMutex_);
@@ -568,7 +581,7 @@ void AudioBank::collect(std::uint64_t mixesDone) {
     size_t out = 0;
     for (Retired& r : retired_) {
         if (mixesDone > r.freeAfter) {
-            retiredBytes_.fetch_sub(r.buffer->samples.size() * sizeof(float));
+            retiredBytes_.fetch_sub(r.buffer->bytes());
             r.buffer.reset();
         } else {
             retired_[out++] = std::move(r);
@@ -580,7 +593,7 @@ void AudioBank::collect(std::uint64_t mixesDone) {
 size_t AudioBank::memoryBytes() const {
     size_t n = 0;
     for (size_t i = 0; i < sources_.size(); ++i)
-        if (const SourceBuffer* b = source(int(i))) n += b->samples.size() * sizeof(float);
+        if (const SourceBuffer* b = source(int(i))) n += b->bytes();
     return n;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The parsed form of an audio bank: events, their parameters and layers, and the recipes of their
 // sources. Plain data, filled by AudioBank and read by the synthesiser and the mixer.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,11 +52,18 @@ struct SourceDesc {
     std::vector<SynthVoice> voices;
 };
 
-// Interleaved float samples at kAudioRate, one or two channels.
+// Interleaved samples at kAudioRate, one or two channels, held as 16-bit integers: half the memory of
+// floats, and finer than anyone hears. Each source is stored against its own peak (`scale` turns a stored
+// value back into the float it stands for), so nothing clips and quiet sources keep their detail.
 struct SourceBuffer {
     int channels = 1;
-    std::vector<float> samples;
+    float scale = 0;
+    std::vector<std::int16_t> samples;
     std::int64_t frames() const { return channels ? std::int64_t(samples.size()) / channels : 0; }
+    size_t bytes() const { return samples.size() * sizeof(std::int16_t); }
+    float at(size_t i) const { return float(samples[i]) * scale; }
+    // Converts rendered or decoded floats once, when the source is made.
+    void store(const std::vector<float>& values);
 };
 
 struct CurveDesc {

@@ -422,7 +422,7 @@ void AudioEngine::keepWithinBudget() {
     const std::uint64_t mixes = mixer_->mixesDone();
     for (int i : spare_) {
         if (held <= sourceBudget_) break;
-        held -= bank_->source(i)->samples.size() * sizeof(float);
+        held -= bank_->source(i)->bytes();
         bank_->evict(i, mixes);
     }
     // With no mix running beside the main thread, what was dropped goes back now.

@@ -90,8 +90,9 @@ bool AudioFileDecoder::convert(const void* data, size_t bytes, int sdlFormat, in
     }
     const size_t outBytes = cvt.needed ? size_t(cvt.len_cvt) : bytes;
     out.channels = outChannels;
-    out.samples.resize(outBytes / sizeof(float));
-    std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(float));
+    std::vector<float> values(outBytes / sizeof(float));
+    std::memcpy(values.data(), work.data(), values.size() * sizeof(float));
+    out.store(values);
     if (out.samples.empty()) {
         reason = "sound file is empty";
         return false;

@@ -121,8 +121,9 @@ void AudioMixer::limit(float* out, int frames) {
             g *= float(masterFadeLeft_) / float(masterFadeTotal_);
             if (masterFadeLeft_ > 0) --masterFadeLeft_;
         }
-        o[0] *= g;
-        o[1] *= g;
+        // kCeiling / peak * peak may round a hair above the ceiling: the clamp takes only that hair.
+        o[0] = std::clamp(o[0] * g, -kCeiling, kCeiling);
+        o[1] = std::clamp(o[1] * g, -kCeiling, kCeiling);
     }
 }
 
@@ -196,7 +197,9 @@ void AudioMixer::mixVoice(Voice& v, const VoiceControl& c, float* out, int frame
                 if (!src || src->frames() == 0) continue;
                 if (gl0 == 0.f && gr0 == 0.f && c.gainL[l] == 0.f && c.gainR[l] == 0.f) continue;
                 const std::int64_t len = src->frames();
-                const float* data = src->samples.data();
+                const std::int16_t* data = src->samples.data();
+                // The stored integers become floats here: the source's scale rides on the layer gain.
+                const float scale = src->scale;
                 const int ch = src->channels;
                 std::int64_t lp = v.pos - std::llround(layers[size_t(l)].startOffset * kAudioRate);
                 int i = 0;
@@ -211,25 +214,26 @@ void AudioMixer::mixVoice(Voice& v, const VoiceControl& c, float* out, int frame
                         lp %= len;
                     }
                     const int runLen = int(std::min<std::int64_t>(audible - i, len - lp));
-                    const float* p = data + lp * ch;
+                    const std::int16_t* p = data + lp * ch;
                     float* o = out + size_t(base + i) * 2;
                     const float* f = fadeBuf_.data() + i;
-                    float gl = gl0 + dl * float(base + i + 1);
-                    float gr = gr0 + dr * float(base + i + 1);
+                    float gl = (gl0 + dl * float(base + i + 1)) * scale;
+                    float gr = (gr0 + dr * float(base + i + 1)) * scale;
+                    const float sdl = dl * scale, sdr = dr * scale;
                     if (ch == 1) {
                         for (int k = 0; k < runLen; ++k) {
-                            const float s = p[k] * f[k];
+                            const float s = float(p[k]) * f[k];
                             o[2 * k] += s * gl;
                             o[2 * k + 1] += s * gr;
-                            gl += dl;
-                            gr += dr;
+                            gl += sdl;
+                            gr += sdr;
                         }
                     } else {
                         for (int k = 0; k < runLen; ++k) {
-                            o[2 * k] += p[2 * k] * f[k] * gl;
-                            o[2 * k + 1] += p[2 * k + 1] * f[k] * gr;
-                            gl += dl;
-                            gr += dr;
+                            o[2 * k] += float(p[2 * k]) * f[k] * gl;
+                            o[2 * k + 1] += float(p[2 * k + 1]) * f[k] * gr;
+                            gl += sdl;
+                            gr += sdr;
                         }
                     }
                     i += runLen;

@@ -142,15 +142,17 @@ template <Waveform W> float sumOscillators(std::vector<Osc>& oscs, double step) 
 } // namespace
 
 SourceBuffer SourceBuilder::synthesize(const SourceDesc& desc, std::uint32_t seed) {
+    // The voices sum in floats; the source keeps only the finished mix, in its stored form.
+    std::vector<float> mix(size_t(std::max(1.0, std::round(desc.seconds * kAudioRate))), 0.f);
+    for (size_t i = 0; i < desc.voices.size(); ++i)
+        renderVoice(desc.voices[i], desc, seed * 7919u + std::uint32_t(i) * 104729u + 1u, mix);
+    applyEcho(desc, mix);
+    if (desc.gain != 1.f)
+        for (float& s : mix)
+            s *= desc.gain;
     SourceBuffer buf;
     buf.channels = 1;
-    buf.samples.assign(size_t(std::max(1.0, std::round(desc.seconds * kAudioRate))), 0.f);
-    for (size_t i = 0; i < desc.voices.size(); ++i)
-        renderVoice(desc.voices[i], desc, seed * 7919u + std::uint32_t(i) * 104729u + 1u, buf.samples);
-    applyEcho(desc, buf.samples);
-    if (desc.gain != 1.f)
-        for (float& s : buf.samples)
-            s *= desc.gain;
+    buf.store(mix);
     return buf;
 }
 
