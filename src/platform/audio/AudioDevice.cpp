@@ -50,6 +50,13 @@ bool AudioDevice::open(Pull pull, void* user, std::string& reason) {
         }
         initialisedSubsystem_ = true;
     }
+    // SDL's dummy driver plays nothing: opening it only starts a thread that sleeps through buffers, and
+    // closing it again waits for that thread (tens of milliseconds of a start-up).
+    if (const char* d = SDL_GetCurrentAudioDriver(); d && std::string(d) == "dummy") {
+        reason = "SDL's dummy audio driver plays nothing";
+        close();
+        return false;
+    }
     pull_ = pull;
     user_ = user;
     SDL_AudioSpec want{};

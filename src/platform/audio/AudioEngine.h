@@ -35,6 +35,9 @@ public:
     // The bank of an assets folder; its sound files stay inside that folder.
     bool loadBank(const Resources& resources, const std::string& resourcePath);
     bool loadBankFromText(std::string_view json, const std::string& name);
+    // A bank parsed elsewhere (the engine parses its own on a worker while the window opens); null with
+    // the load's error when it failed.
+    bool installBank(std::unique_ptr<AudioBank> bank, const std::string& name, const std::string& error);
     const std::string& lastError() const { return lastError_; }
     // Synthesises every source now instead of when an event is first created.
     void prepareAll();
@@ -127,7 +130,6 @@ private:
     // as just used.
     void want(int event, bool starting);
     void syncReports();
-    bool installBank(std::unique_ptr<AudioBank> bank, const std::string& name, const std::string& error);
 
     Log& log_;
     std::unique_ptr<AudioBank> bank_;

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include "platform/animation/AnimationSystem.h"
+#include "platform/audio/AudioBank.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/EventTrace.h"
 #include "platform/core/Log.h"
@@ -16,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/FontTable.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/scene/HandleTable.h"
@@ -28,8 +30,13 @@
 #include "platform/ui/UiSystem.h"
 
 #include <cstdlib>
+#include <future>
 
 namespace engine {
+
+namespace {
+const char* const kBankPath = "audio/bank.json";
+} // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     log_ = std::make_unique<Log>();
@@ -58,21 +65,38 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     loadLayerNames();
     events_ = std::make_unique<EventTrace>();
     predicates_ = std::make_unique<Predicates>();
-    openAudio();
+    // The audio bank is parsed while the GL context opens (the context is the floor of a start-up).
+    auto bankPath = resources_->resolve(kBankPath);
+    std::string bankError;
+    std::future<std::unique_ptr<AudioBank>> bank;
+    if (bankPath)
+        bank = std::async(std::launch::async,
+                          [this, &bankError] { return AudioBank::load(*resources_, kBankPath, bankError); });
+    // So is the font table (fontconfig's set-up and lookups), into a log of its own: a Log is not shared
+    // between threads.
+    Log fontLog;
+    std::future<std::unique_ptr<FontTable>> fonts;
+    if (options_.render != EngineRender::None)
+        fonts = std::async(std::launch::async,
+                           [this, &fontLog] { return SceneRenderer::loadFonts(*resources_, fontLog); });
     openRenderer();
+    openAudio(bank.valid() ? bank.get() : nullptr, bankError);
     world_ = std::make_unique<World>(*this, *handles_, *scheduler_);
     physics_ = std::make_unique<Physics2D>(*this);
     animation_ = std::make_unique<AnimationSystem>(*this);
-    renderer_ = std::make_unique<SceneRenderer>(*this, renderDevice_.get());
+    std::unique_ptr<FontTable> fontTable = fonts.valid() ? fonts.get() : nullptr;
+    for (const std::string& line : fontLog.lines())
+        log_->error(line);
+    renderer_ = std::make_unique<SceneRenderer>(*this, renderDevice_.get(), std::move(fontTable));
     ui_ = std::make_unique<ui::UiSystem>(*this);
     renderer_->addOverlayPass([this](Painter& p) { ui_->draw(p, renderer_->text()); });
     loader_ = std::make_unique<SceneLoader>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
 }
 
-void Engine::openAudio() {
+void Engine::openAudio(std::unique_ptr<AudioBank> bank, const std::string& bankError) {
     audio_ = std::make_unique<AudioEngine>(*log_);
-    if (resources_->exists("audio/bank.json")) audio_->loadBank(*resources_, "audio/bank.json");
+    if (bank || !bankError.empty()) audio_->installBank(std::move(bank), kBankPath, bankError);
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     bool wantDevice = options_.audioDevice || !options_.headless || (driver && std::string(driver) == "disk");
     if (wantDevice)

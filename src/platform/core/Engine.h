@@ -27,6 +27,7 @@ class AnimationSystem;
 class SceneRenderer;
 class Painter;
 class RenderDevice;
+class AudioBank;
 class AudioEngine;
 class EventTrace;
 class StepTimer;
@@ -101,7 +102,7 @@ public:
 
 private:
     void loadLayerNames();
-    void openAudio();
+    void openAudio(std::unique_ptr<AudioBank> bank, const std::string& bankError);
     void openRenderer();
 
     EngineOptions options_;

@@ -55,24 +55,31 @@ bool itemBefore(int layerA, int orderA, long long serialA, int layerB, int order
 
 } // namespace
 
-SceneRenderer::SceneRenderer(Engine& engine, RenderDevice* device)
+SceneRenderer::SceneRenderer(Engine& engine, RenderDevice* device) : SceneRenderer(engine, device, nullptr) {}
+
+SceneRenderer::SceneRenderer(Engine& engine, RenderDevice* device, std::unique_ptr<FontTable> fonts)
     : engine_(engine), device_(device), brain_(engine) {
     sortingLayers_ = {"Default"};
     loadSortingLayers();
     if (device_) {
         painter_ = std::make_unique<Painter>(*device_);
         textures_ = std::make_unique<TextureCache>(*device_);
-        fonts_ = std::make_unique<FontTable>();
-        // A project without its own font table draws with the engine's.
-        std::string table;
-        if (auto own = engine_.resources().resolve("fonts/fonts.json"))
-            table = own->string();
-        else
-            table = (AssetLocator::defaultRoot() / "fonts/fonts.json").string();
-        if (std::filesystem::exists(table)) fonts_->loadFile(table, engine_.log());
+        fonts_ = fonts ? std::move(fonts) : loadFonts(engine_.resources(), engine_.log());
         text_ = std::make_unique<TextRenderer>(engine_.log(), device_->renderer(), *fonts_);
         presentFrames_ = device_->mode() != RenderMode::Window;
     }
+}
+
+std::unique_ptr<FontTable> SceneRenderer::loadFonts(const Resources& resources, Log& log) {
+    auto fonts = std::make_unique<FontTable>();
+    // A project without its own font table draws with the engine's.
+    std::string table;
+    if (auto own = resources.resolve("fonts/fonts.json"))
+        table = own->string();
+    else
+        table = (AssetLocator::defaultRoot() / "fonts/fonts.json").string();
+    if (std::filesystem::exists(table)) fonts->loadFile(table, log);
+    return fonts;
 }
 
 SceneRenderer::~SceneRenderer() {

@@ -23,6 +23,8 @@ class TextRenderer;
 class TextureCache;
 class Texture;
 class FontTable;
+class Resources;
+class Log;
 class ImageEffect;
 class Camera;
 class Renderer;
@@ -31,6 +33,10 @@ struct CameraView;
 class SceneRenderer {
 public:
     SceneRenderer(Engine& engine, RenderDevice* device);
+    // With a font table loaded ahead (the engine reads its own while the window opens).
+    SceneRenderer(Engine& engine, RenderDevice* device, std::unique_ptr<FontTable> fonts);
+    // The project's font table, else the engine's; empty when there is neither. Errors go to `log`.
+    static std::unique_ptr<FontTable> loadFonts(const Resources& resources, Log& log);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
