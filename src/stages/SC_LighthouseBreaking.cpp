@@ -113,7 +113,7 @@ void SC_LighthouseBreaking::Delete_SubStage_Begin() {
 
 void SC_LighthouseBreaking::ActivateText_LetGo() {
     if (TextController* text = txt_letgo.get()) text->TriggerAppearTextAnimation();
-    reportAchievement(7);
+    AchievementsManager::ReportIfRunning(7);
 }
 
 void SC_LighthouseBreaking::AllowInput() {
@@ -397,7 +397,7 @@ void SC_LighthouseBreaking::TriggerEnd() {
         input->DisableInteraction();
         input->allowNinjaCut = false;
     }
-    reportAchievement(8);
+    AchievementsManager::ReportIfRunning(8);
     if (!startCinematic(director_end.get(), "Delete_Events_LighthouseRopes")) {
         engine().log().warn(std::string(kWho) + "no closing cinematic to play; the stage ends at once");
         Delete_Events_LighthouseRopes();
@@ -415,10 +415,6 @@ void SC_LighthouseBreaking::DestroyRopes() {
         if (engine::Rigidbody2D* body = rb_lighthouseRopes[i].get())
             if (engine::Transform* parent = body->transform().parent())
                 world().Destroy(&parent->gameObject());
-}
-
-void SC_LighthouseBreaking::reportAchievement(int id) {
-    if (AchievementsManager* achievements = AchievementsManager::Instance.get()) achievements->Report(id);
 }
 
 VELUN_REGISTER_TYPE(SC_LighthouseBreaking, StageBaseController) {

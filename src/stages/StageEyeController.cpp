@@ -37,9 +37,6 @@ InputController* input() {
 void disableInteraction() {
     if (InputController* in = input()) in->DisableInteraction();
 }
-void reportAchievement(int id) {
-    if (AchievementsManager* achievements = AchievementsManager::Instance.get()) achievements->Report(id);
-}
 void playOneShotAtOrigin(const std::string& event) {
     if (FMODSoundManager* sound = FMODSoundManager::Instance.get(); sound && !event.empty())
         sound->PlayOneShot(event, engine::Vector3());
@@ -298,7 +295,7 @@ void StageEyeController::ActivateTextRemember() {
         text->TriggerAppearTextAnimation();
     else
         engine().log().warn("StageEyeController: no remember text to show");
-    reportAchievement(5);
+    AchievementsManager::ReportIfRunning(5);
 }
 
 void StageEyeController::TriggerText_Remember() {
@@ -419,7 +416,7 @@ bool StageEyeController::Drag_DoAction(engine::Collider2D* drag_object, engine::
     disableInteraction();
     play(anim_manLying, "ManLying-Idle");
     Trigger_SunGoToPosition(drag_object, coll);
-    reportAchievement(6);
+    AchievementsManager::ReportIfRunning(6);
     startCinematic(director_flowerGrowsUp.get(), "flower");
     if (!director_flowerGrowsUp) Delete_SubStage_End();
     return true;
