@@ -60,7 +60,7 @@ bool SC_LighthouseBreaking::startCinematic(engine::CinematicDirector* director, 
         return true;
     }
     director->Play();
-    Invoke(whenDone, std::max(0.0f, static_cast<float>(director->duration()) - 0.52f));
+    Invoke(whenDone, std::max(0.0f, CinematicManager::EndAnnouncedAfter(*director)));
     return true;
 }
 
