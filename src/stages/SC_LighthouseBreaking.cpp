@@ -282,8 +282,8 @@ void SC_LighthouseBreaking::Swipe_DoAction(IC_Swipe* ic_object, Direction dir) {
         } else if (dir != previousDir) {
             MoveTower(dir);
             ++n;
-        }
-        // The same side again: the tower already leans there.
+        } // a stroke to the side the tower already leans to moves nothing
+        // Three rocks have loosened it: from now on only a swipe up counts, and it shakes the tower free.
         if (n == 3) {
             ic_object->trigguerDistance = 0.01f;
             ic_object->allowedDirection = Direction::Up;
