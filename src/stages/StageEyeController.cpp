@@ -44,6 +44,9 @@ void playOneShotAtOrigin(const std::string& event) {
 void play(const engine::Ref<engine::Animator>& anim, const char* state) {
     if (engine::Animator* a = anim.get()) a->Play(state);
 }
+float durationOf(const engine::CinematicDirector* director) {
+    return director ? static_cast<float>(director->duration()) : 0.0f;
+}
 } // namespace
 
 void StageEyeController::Start() {
@@ -517,10 +520,6 @@ void StageEyeController::startCinematic(engine::CinematicDirector* director, con
         cm->StartCinematic(director);
     else
         director->Play();
-}
-
-float StageEyeController::durationOf(const engine::CinematicDirector* director) {
-    return director ? static_cast<float>(director->duration()) : 0.0f;
 }
 
 namespace {
