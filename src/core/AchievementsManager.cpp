@@ -94,6 +94,10 @@ void AchievementsManager::Report(int achievementId) {
     service().UnlockAchievement(id);
 }
 
+void AchievementsManager::ReportIfRunning(int achievementId) {
+    if (AchievementsManager* achievements = Instance.get()) achievements->Report(achievementId);
+}
+
 void AchievementsManager::ShowAchievementUI(engine::Animator* anim) {
     ShowAchievements(anim);
 }

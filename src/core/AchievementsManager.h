@@ -40,6 +40,8 @@ public:
 
     void SignIn();
     void Report(int achievementId);
+    // Reports through the running manager; a scene played without the long-lived managers reports nothing.
+    static void ReportIfRunning(int achievementId);
     void ShowAchievementUI(engine::Animator* anim);
     void ShowAchievements(engine::Animator* anim);
     void LogInSuccess();

@@ -35,13 +35,17 @@ void CinematicManager::StartCinematic(engine::CinematicDirector* director) {
     director->Play();
     counter = 0;
     doCount = true;
-    cinematicDuration = static_cast<float>(director->duration()) - 0.02f;
+    cinematicDuration = static_cast<float>(director->duration()) - kEndTrim;
+}
+
+float CinematicManager::EndAnnouncedAfter(const engine::CinematicDirector& director) {
+    return static_cast<float>(director.duration()) - kEndTrim - kEndLead;
 }
 
 void CinematicManager::Update() {
     if (!currentDirector || !doCount) return;
     counter += engine().time().deltaTime();
-    if (counter >= cinematicDuration - 0.5f) {
+    if (counter >= cinematicDuration - kEndLead) {
         counter = 0;
         doCount = false;
         TriggerEndCinematic();

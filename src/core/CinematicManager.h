@@ -13,6 +13,11 @@ class CinematicDirector;
 class CinematicManager : public engine::Component {
 public:
     static engine::Ref<CinematicManager> Instance;
+    // The end is announced kEndLead seconds before the timeline's length less kEndTrim.
+    static constexpr float kEndTrim = 0.02f;
+    static constexpr float kEndLead = 0.5f;
+    // Seconds from a director's start to the announcement of its end.
+    static float EndAnnouncedAfter(const engine::CinematicDirector& director);
 
     engine::Ref<engine::CinematicDirector> currentDirector;
     StringFast nameEvent{32};

@@ -60,7 +60,7 @@ bool SC_LighthouseBreaking::startCinematic(engine::CinematicDirector* director, 
         return true;
     }
     director->Play();
-    Invoke(whenDone, std::max(0.0f, static_cast<float>(director->duration()) - 0.52f));
+    Invoke(whenDone, std::max(0.0f, CinematicManager::EndAnnouncedAfter(*director)));
     return true;
 }
 
@@ -113,7 +113,7 @@ void SC_LighthouseBreaking::Delete_SubStage_Begin() {
 
 void SC_LighthouseBreaking::ActivateText_LetGo() {
     if (TextController* text = txt_letgo.get()) text->TriggerAppearTextAnimation();
-    reportAchievement(7);
+    AchievementsManager::ReportIfRunning(7);
 }
 
 void SC_LighthouseBreaking::AllowInput() {
@@ -282,8 +282,8 @@ void SC_LighthouseBreaking::Swipe_DoAction(IC_Swipe* ic_object, Direction dir) {
         } else if (dir != previousDir) {
             MoveTower(dir);
             ++n;
-        }
-        // The same side again: the tower already leans there.
+        } // a stroke to the side the tower already leans to moves nothing
+        // Three rocks have loosened it: from now on only a swipe up counts, and it shakes the tower free.
         if (n == 3) {
             ic_object->trigguerDistance = 0.01f;
             ic_object->allowedDirection = Direction::Up;
@@ -397,7 +397,7 @@ void SC_LighthouseBreaking::TriggerEnd() {
         input->DisableInteraction();
         input->allowNinjaCut = false;
     }
-    reportAchievement(8);
+    AchievementsManager::ReportIfRunning(8);
     if (!startCinematic(director_end.get(), "Delete_Events_LighthouseRopes")) {
         engine().log().warn(std::string(kWho) + "no closing cinematic to play; the stage ends at once");
         Delete_Events_LighthouseRopes();
@@ -415,10 +415,6 @@ void SC_LighthouseBreaking::DestroyRopes() {
         if (engine::Rigidbody2D* body = rb_lighthouseRopes[i].get())
             if (engine::Transform* parent = body->transform().parent())
                 world().Destroy(&parent->gameObject());
-}
-
-void SC_LighthouseBreaking::reportAchievement(int id) {
-    if (AchievementsManager* achievements = AchievementsManager::Instance.get()) achievements->Report(id);
 }
 
 VELUN_REGISTER_TYPE(SC_LighthouseBreaking, StageBaseController) {

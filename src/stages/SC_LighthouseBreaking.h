@@ -79,5 +79,4 @@ private:
     void readRopes();
     void setCrack(int index);
     void activateFeedback(const std::vector<engine::Ref<engine::SceneObject>>& list, int index);
-    void reportAchievement(int id);
 };

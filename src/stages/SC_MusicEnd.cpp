@@ -190,7 +190,7 @@ void SC_MusicEnd::LaunchDDRStageCinematic() {
         break;
     case 2:
         Invoke("LaunchCinematic3", 1);
-        if (AchievementsManager* a = AchievementsManager::Instance.get()) a->Report(kEndAchievement);
+        AchievementsManager::ReportIfRunning(kEndAchievement);
         break;
     default:
         break;

@@ -37,15 +37,15 @@ InputController* input() {
 void disableInteraction() {
     if (InputController* in = input()) in->DisableInteraction();
 }
-void reportAchievement(int id) {
-    if (AchievementsManager* achievements = AchievementsManager::Instance.get()) achievements->Report(id);
-}
 void playOneShotAtOrigin(const std::string& event) {
     if (FMODSoundManager* sound = FMODSoundManager::Instance.get(); sound && !event.empty())
         sound->PlayOneShot(event, engine::Vector3());
 }
 void play(const engine::Ref<engine::Animator>& anim, const char* state) {
     if (engine::Animator* a = anim.get()) a->Play(state);
+}
+float durationOf(const engine::CinematicDirector* director) {
+    return director ? static_cast<float>(director->duration()) : 0.0f;
 }
 } // namespace
 
@@ -298,7 +298,7 @@ void StageEyeController::ActivateTextRemember() {
         text->TriggerAppearTextAnimation();
     else
         engine().log().warn("StageEyeController: no remember text to show");
-    reportAchievement(5);
+    AchievementsManager::ReportIfRunning(5);
 }
 
 void StageEyeController::TriggerText_Remember() {
@@ -419,7 +419,7 @@ bool StageEyeController::Drag_DoAction(engine::Collider2D* drag_object, engine::
     disableInteraction();
     play(anim_manLying, "ManLying-Idle");
     Trigger_SunGoToPosition(drag_object, coll);
-    reportAchievement(6);
+    AchievementsManager::ReportIfRunning(6);
     startCinematic(director_flowerGrowsUp.get(), "flower");
     if (!director_flowerGrowsUp) Delete_SubStage_End();
     return true;
@@ -520,10 +520,6 @@ void StageEyeController::startCinematic(engine::CinematicDirector* director, con
         cm->StartCinematic(director);
     else
         director->Play();
-}
-
-float StageEyeController::durationOf(const engine::CinematicDirector* director) {
-    return director ? static_cast<float>(director->duration()) : 0.0f;
 }
 
 namespace {

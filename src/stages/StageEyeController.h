@@ -150,5 +150,4 @@ private:
               bool stopAtEnd);
     void playEventOnCamera(const std::string& event);
     void startCinematic(engine::CinematicDirector* director, const char* what);
-    static float durationOf(const engine::CinematicDirector* director);
 };

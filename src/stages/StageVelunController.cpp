@@ -194,8 +194,7 @@ void StageVelunController::WindowClicked(OC_GroupElement* oc) {
     // A scene with a group that has no window ends with its last real group.
     if (currentMan <= 0 || everyGroupSolved()) {
         if (InputController* input = InputController::Instance.get()) input->DisableInteraction();
-        if (AchievementsManager* achievements = AchievementsManager::Instance.get())
-            achievements->Report(kAchievementCastle);
+        AchievementsManager::ReportIfRunning(kAchievementCastle);
         playOneShot(sfx_win);
         Invoke("TriggerCastleExplodes", kExplosionDelay);
     }

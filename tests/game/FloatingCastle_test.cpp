@@ -13,7 +13,7 @@
 #include "platform/render/VirtualCamera.h"
 #include "platform/services/Preferences.h"
 #include "stages/StageVelunController.h"
-#include "support/EngineFixture.h"
+#include "support/StageFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,6 @@
 
 namespace {
 
-const std::string kAssets = std::string(VELUN_TEST_DATA) + "/../assets";
-
 engine::EngineOptions screen(int width, int height, float dpi) {
     engine::EngineOptions o;
     o.width = width;
@@ -34,11 +32,11 @@ engine::EngineOptions screen(int width, int height, float dpi) {
     return o;
 }
 
-struct Castle : velun::test::EngineFixture {
+struct Castle : velun::test::StageFixture {
     // A landscape tablet unless told otherwise. `beforeStart` may change the scene before the stage starts.
     explicit Castle(engine::EngineOptions o = screen(2048, 1536, 264),
                     const std::function<void(StageVelunController&)>& beforeStart = {})
-        : velun::test::EngineFixture(kAssets, std::move(o)) {
+        : velun::test::StageFixture(std::move(o)) {
         EXPECT_TRUE(engine->scenes().LoadSceneNow("9_FloatingCastle"));
         stage = dynamic_cast<StageVelunController*>(StageBaseController::Instance.get());
         if (stage && beforeStart) beforeStart(*stage);
@@ -51,12 +49,6 @@ struct Castle : velun::test::EngineFixture {
     StageVelunController* stage = nullptr;
     std::vector<std::string> shots;
 
-    bool allowed() { return InputController::Instance && InputController::Instance->allowInteraction; }
-    bool stepUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames && !done(); ++i)
-            step();
-        return done();
-    }
     std::vector<OC_GroupElement*> group(int g) {
         std::vector<OC_GroupElement*> out;
         for (const auto& w : stage->oc_windows)
@@ -94,7 +86,7 @@ struct Castle : velun::test::EngineFixture {
 TEST(FloatingCastle, ChangingGroupsPartWayPutsTheUnfinishedGroupOutAndLeavesSolvedOnesLit) {
     Castle f;
     ASSERT_NE(f.stage, nullptr);
-    ASSERT_TRUE(f.stepUntil([&] { return f.allowed(); }, 300)) << "the opening hands over the windows";
+    ASSERT_TRUE(f.stepUntil([&] { return f.interaction(); }, 300)) << "the opening hands over the windows";
     const auto& colours = f.stage->color_windows;
 
     f.solve(0);
@@ -143,14 +135,14 @@ TEST(FloatingCastle, CracksOpenInTheOrderTheGroupsAreSolvedAndTheLastEndsIntoThe
         SCOPED_TRACE(::testing::PrintToString(order));
         Castle f;
         ASSERT_NE(f.stage, nullptr);
-        ASSERT_TRUE(f.stepUntil([&] { return f.allowed(); }, 300));
+        ASSERT_TRUE(f.stepUntil([&] { return f.interaction(); }, 300));
         for (int k = 0; k < 4; ++k) {
             f.solve(order[size_t(k)]);
             for (int i = 0; i < 4; ++i)
                 EXPECT_EQ(f.crackOpen(i), i >= 3 - k) << "after " << k + 1 << " groups, crack " << i;
             EXPECT_EQ(f.stage->currentMan, 2 - k);
         }
-        EXPECT_FALSE(f.allowed()) << "the castle explodes untouched";
+        EXPECT_FALSE(f.interaction()) << "the castle explodes untouched";
         EXPECT_TRUE(f.logged("achievement unlocked: achievement_freedom"));
         EXPECT_EQ(f.shots.back(), "event:/SFX/FloatingCastle/Win");
         EXPECT_FALSE(f.stage->starHolder->activeSelf());
@@ -208,13 +200,13 @@ TEST(FloatingCastle, AMisauthoredCastleIsNamedInTheLogAndStillPlaysToItsEnd) {
         EXPECT_TRUE(f.logged("window " + moved[0]->name() + " has groupID " + std::to_string(c.toGroupID)));
         EXPECT_TRUE(f.logged(c.expected));
 
-        ASSERT_TRUE(f.stepUntil([&] { return f.allowed(); }, 300));
+        ASSERT_TRUE(f.stepUntil([&] { return f.interaction(); }, 300));
         f.press(moved[0]);
         EXPECT_EQ(f.windowSounds(), 0) << "a window of no group lights nothing";
         EXPECT_FALSE(moved[0]->activated);
         for (int g = 0; g < 4; ++g)
             f.solve(g);
-        EXPECT_FALSE(f.allowed()) << "the last group with windows breaks the castle";
+        EXPECT_FALSE(f.interaction()) << "the last group with windows breaks the castle";
         EXPECT_TRUE(f.stepUntil([&] { return f.ended(); }, 30 * 30)) << "the explosion's end is heard";
         EXPECT_EQ(f->prefs().GetInt("level", 0), 9);
     }
@@ -251,7 +243,8 @@ TEST(FloatingCastle, APhoneTakesItsOwnOpeningAndAlignsTheCameraWaypoints) {
             EXPECT_EQ(nowEnd, end);
             EXPECT_TRUE(s.director_begin->isPlaying());
         }
-        EXPECT_TRUE(f.stepUntil([&] { return f.allowed(); }, 300)) << "either opening hands over the windows";
+        EXPECT_TRUE(f.stepUntil([&] { return f.interaction(); }, 300))
+            << "either opening hands over the windows";
         EXPECT_EQ(s.anim_castlePos->GetCurrentStateName(), "Float");
         EXPECT_EQ(f->world().FindIncludingInactive("Opening"), nullptr) << "the opening's sub-stage is gone";
     }

@@ -16,8 +16,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "stages/StageEyeController.h"
-#include "support/EngineFixture.h"
 #include "support/RunVelun.h"
+#include "support/StageFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,6 @@
 
 namespace {
 
-const std::string kAssets = std::string(VELUN_TEST_DATA) + "/../assets";
 const char* const kStar = "SubStage_StarSays/Stars/Star_";
 
 engine::EngineOptions screen(int w, int h, float dpi) {
@@ -41,28 +40,19 @@ engine::EngineOptions screen(int w, int h, float dpi) {
     return o;
 }
 
-struct Eye : velun::test::EngineFixture {
-    explicit Eye(engine::EngineOptions o = {}) : velun::test::EngineFixture(kAssets, o) {}
+struct Eye : velun::test::StageFixture {
+    explicit Eye(engine::EngineOptions o = {}) : velun::test::StageFixture(o) {}
     StageEyeController* stage = nullptr;
     std::vector<std::string> oneShots;
 
-    bool allowed() { return InputController::Instance && InputController::Instance->allowInteraction; }
-    bool stepUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            step();
-        }
-        return done();
-    }
     // Frames from now until interaction comes back (-1: not within the limit).
     int framesUntilAllowed(int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
-            if (allowed()) return i;
+            if (interaction()) return i;
             step();
         }
         return -1;
     }
-    engine::SceneObject* find(const std::string& path) { return engine->world().FindIncludingInactive(path); }
     engine::Vector2 screenAt(engine::Vector3 world) {
         engine::Vector3 p = engine::Camera::main(*engine)->WorldToScreenPoint(world);
         return {p.x, p.y};
@@ -115,13 +105,13 @@ struct Eye : velun::test::EngineFixture {
         load();
         ASSERT_GE(framesUntilAllowed(400), 0);
         touchPattern();
-        ASSERT_TRUE(stepUntil([&] { return allowed(); }, 400));
+        ASSERT_TRUE(stepUntil([&] { return interaction(); }, 400));
         touch("SubStage_Remember/Ronsoco");
-        ASSERT_TRUE(stepUntil([&] { return allowed(); }, 400));
+        ASSERT_TRUE(stepUntil([&] { return interaction(); }, 400));
         step(30);
         touch("SubStage_Remember/Text");
-        ASSERT_FALSE(allowed());
-        ASSERT_TRUE(stepUntil([&] { return allowed(); }, 400));
+        ASSERT_FALSE(interaction());
+        ASSERT_TRUE(stepUntil([&] { return interaction(); }, 400));
     }
     // Sends every little man to work, in an order where each sleeper has been woken first, and calls
     // `eachFrame` on every frame meanwhile.
@@ -137,7 +127,7 @@ struct Eye : velun::test::EngineFixture {
     void toTheSun() {
         toTheEye();
         allTasks();
-        ASSERT_TRUE(stepUntil([&] { return allowed(); }, 300)) << "the sun comes out and can be dragged";
+        ASSERT_TRUE(stepUntil([&] { return interaction(); }, 300)) << "the sun comes out and can be dragged";
     }
 };
 
@@ -171,7 +161,7 @@ TEST(EyeStage, ThePatternShowsAtASecondAStarFirstAndHalfASecondAfterEveryReset) 
 
     // The whole pattern: input goes at once and the memory begins.
     f.touchPattern();
-    EXPECT_FALSE(f.allowed());
+    EXPECT_FALSE(f.interaction());
     EXPECT_TRUE(f.find("SubStage_Remember")->activeSelf());
 }
 
@@ -203,10 +193,10 @@ TEST(EyeStage, TheSunDroppedOffItsTargetGlidesBackAndOnItTheFlowerGrows) {
     f.step(120);
     EXPECT_LT((sun->transform().position() - home).magnitude(), 0.1f);
     EXPECT_TRUE(sun->GetComponent<engine::Collider2D>()->enabled());
-    EXPECT_TRUE(f.allowed());
+    EXPECT_TRUE(f.interaction());
 
     f.drag("SubStage_Eye/Sun", f.find("SubStage_Eye/Pupil")->transform().position());
-    EXPECT_FALSE(f.allowed());
+    EXPECT_FALSE(f.interaction());
     EXPECT_FALSE(sun->ReturnToOriginalPosition());
     EXPECT_TRUE(f.find("SubStage_Eye/SunBackground")->activeSelf());
     EXPECT_TRUE(f.find("Directors/FlowerGrowsUp")->GetComponent<engine::CinematicDirector>()->isPlaying());
@@ -236,17 +226,17 @@ TEST(EyeStage, TheTwoPrayingMenBringTheSunOutOnce) {
     auto* lm5 = f.find(f.man(5))->GetComponent<ObjectController>();
     f.stage->DoAction(lm4);
     EXPECT_FALSE(f.stage->HasPrayed()) << "one man alone does not pray the sun out";
-    EXPECT_TRUE(f.allowed());
+    EXPECT_TRUE(f.interaction());
     f.stage->DoAction(lm5);
     EXPECT_TRUE(f.stage->HasPrayed());
-    ASSERT_TRUE(f.stepUntil([&] { return f.allowed(); }, 300));
+    ASSERT_TRUE(f.stepUntil([&] { return f.interaction(); }, 300));
     f.step();
     // The sun cinematic is over and gone; the men reaching their places again start nothing.
     EXPECT_EQ(f.find("Directors/SunAppear"), nullptr);
     f.stage->DoAction(lm4);
     f.stage->DoAction(lm5);
     f.step();
-    EXPECT_TRUE(f.allowed());
+    EXPECT_TRUE(f.interaction());
     EXPECT_EQ(std::count(f.oneShots.begin(), f.oneShots.end(), f.stage->sunAppearsMusic), 1);
 }
 

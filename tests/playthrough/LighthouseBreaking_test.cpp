@@ -18,7 +18,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/services/Preferences.h"
 #include "stages/SC_LighthouseBreaking.h"
-#include "support/EngineFixture.h"
+#include "support/StageFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,24 +30,10 @@
 
 namespace {
 
-const std::string kAssets = std::string(VELUN_TEST_DATA) + "/../assets";
-
-struct Breaking : velun::test::EngineFixture {
-    Breaking() : velun::test::EngineFixture(kAssets) {}
+struct Breaking : velun::test::StageFixture {
     SC_LighthouseBreaking* stage = nullptr;
     std::vector<std::string> oneShots;
 
-    bool allowed() { return InputController::Instance && InputController::Instance->allowInteraction; }
-    bool stepUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames && !done(); ++i)
-            step();
-        return done();
-    }
-    engine::SceneObject* find(const std::string& path) { return engine->world().FindIncludingInactive(path); }
-    bool active(const std::string& path) {
-        engine::SceneObject* o = find(path);
-        return o && o->activeInHierarchy();
-    }
     int count(const std::string& path) const {
         int n = 0;
         for (const auto& p : oneShots)
@@ -93,7 +79,7 @@ struct Breaking : velun::test::EngineFixture {
         step();
         stage = dynamic_cast<SC_LighthouseBreaking*>(StageBaseController::Instance.get());
         ASSERT_NE(stage, nullptr);
-        ASSERT_TRUE(stepUntil([&] { return allowed(); }, 400));
+        ASSERT_TRUE(stepUntil([&] { return interaction(); }, 400));
     }
     void touchTheWords() {
         engine::Vector3 p = find("LetGo")->transform().position();
@@ -114,7 +100,7 @@ struct Breaking : velun::test::EngineFixture {
         rockThrice();
         swipe(0, 1.5f);
         ASSERT_TRUE(stepUntil([&] { return !director_shake()->isPlaying(); }, 200));
-        ASSERT_TRUE(allowed());
+        ASSERT_TRUE(interaction());
     }
     engine::CinematicDirector* director_shake() { return stage->director_shake.get(); }
     engine::Collider2D* segment(const std::string& path) {
@@ -249,7 +235,7 @@ TEST(LighthouseBreaking, TheSwipeUpShakesTheTowerLooseWithItsTimedStones) {
     EXPECT_TRUE(f.cracked(3));
     EXPECT_TRUE(f.active("Ropes")) << "the shake shows the ropes";
     EXPECT_TRUE(f.stepUntil([&] { return !f.stage->director_shake->isPlaying(); }, 60));
-    EXPECT_TRUE(f.allowed()) << "the ropes can be cut after the shake";
+    EXPECT_TRUE(f.interaction()) << "the ropes can be cut after the shake";
     EXPECT_TRUE(InputController::Instance->allowNinjaCut);
 }
 
@@ -318,7 +304,7 @@ TEST(LighthouseBreaking, TouchesAndTheBladeCutTheRopesAndTheLastOneLiftsTheLight
     EXPECT_TRUE(f->log().contains("achievement unlocked: achievement_"));
     EXPECT_FLOAT_EQ(f.stage->rb_lighthouse->mass, 50);
     EXPECT_TRUE(f.stage->director_end->isPlaying());
-    EXPECT_FALSE(f.allowed());
+    EXPECT_FALSE(f.interaction());
     EXPECT_FALSE(InputController::Instance->allowNinjaCut);
     f.step();
     for (const auto& body : f.stage->rb_lighthouseRopes)
@@ -430,7 +416,7 @@ TEST(LighthouseBreaking, MissingCracksAndFeedbackAreSkipped) {
     f.touchTheWords();
     f.rockThrice();
     f.swipe(0, 1.5f);
-    EXPECT_TRUE(f.stepUntil([&] { return f.allowed(); }, 200)) << "the stage goes on to the ropes";
+    EXPECT_TRUE(f.stepUntil([&] { return f.interaction(); }, 200)) << "the stage goes on to the ropes";
     EXPECT_TRUE(f.active("Feedback/Right_0"));
     EXPECT_FALSE(f.active("Feedback/Right_2"));
     EXPECT_FALSE(f.active("Feedback/Above_2"));

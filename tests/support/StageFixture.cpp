@@ -7,10 +7,15 @@
 
 namespace velun::test {
 
-StageFixture::StageFixture() : EngineFixture(std::string(VELUN_TEST_DATA) + "/../assets") {}
+StageFixture::StageFixture(engine::EngineOptions options)
+    : EngineFixture(std::string(VELUN_TEST_DATA) + "/../assets", std::move(options)) {}
+
+engine::SceneObject* StageFixture::find(const std::string& path) {
+    return engine->world().FindIncludingInactive(path);
+}
 
 bool StageFixture::active(const std::string& path) {
-    engine::SceneObject* o = engine->world().FindIncludingInactive(path);
+    engine::SceneObject* o = find(path);
     return o && o->activeInHierarchy();
 }
 

@@ -11,8 +11,10 @@ class InteractableController;
 namespace velun::test {
 
 struct StageFixture : EngineFixture {
-    StageFixture();
+    explicit StageFixture(engine::EngineOptions options = {});
 
+    // The object at the path, active or not.
+    engine::SceneObject* find(const std::string& path);
     bool active(const std::string& path);
     bool interaction() const;
     // Steps until the condition holds; false if it never did within the frames given.

@@ -209,13 +209,17 @@ void ScreenLayerCompositor::blendIntoSurface(int lw, int lh) {
     SDL_Surface* s = device_.surface();
     if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return;
     const int w = s->w, h = s->h;
-    filterTaps(w, lw, columns_);
-    filterTaps(h, lh, rows_);
-    weights_.resize(static_cast<size_t>(w) * 4);
-    for (int x = 0; x < w; ++x)
-        for (int c = 0; c < 4; ++c)
-            weights_[static_cast<size_t>(x) * 4 + c] =
-                static_cast<int16_t>(columns_[static_cast<size_t>(x) * 3 + 2]);
+    // The taps depend on the sizes alone: built again only when the surface or the layer changes size.
+    if (w != tapsW_ || h != tapsH_ || lw != tapsLayerW_ || lh != tapsLayerH_) {
+        filterTaps(w, lw, columns_);
+        filterTaps(h, lh, rows_);
+        weights_.resize(static_cast<size_t>(w) * 4);
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c)
+                weights_[static_cast<size_t>(x) * 4 + c] =
+                    static_cast<int16_t>(columns_[static_cast<size_t>(x) * 3 + 2]);
+        tapsW_ = w, tapsH_ = h, tapsLayerW_ = lw, tapsLayerH_ = lh;
+    }
     // Layer rows stretched to the target's width, two at a time: consecutive target rows share them.
     stretched_.resize(static_cast<size_t>(w) * 2);
     uint32_t* upper = stretched_.data();

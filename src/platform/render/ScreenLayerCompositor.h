@@ -51,6 +51,7 @@ private:
     std::vector<int> columns_;        // per target column: left layer texel, right one and weight
     std::vector<int16_t> weights_;    // per target column, its weight in each of four channel lanes
     std::vector<int> rows_;           // per target row: upper layer texel and weight
+    int tapsW_ = 0, tapsH_ = 0, tapsLayerW_ = 0, tapsLayerH_ = 0; // the sizes the taps were built for
 };
 
 } // namespace engine

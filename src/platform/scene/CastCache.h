@@ -10,8 +10,21 @@ namespace engine {
 
 class CastCache {
 public:
-    static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    // dynamic_cast<T*>(p), with the answer for p's concrete class kept in a table per T and thread.
+    template <class T, class Base> static T* cast(Base* p) {
+        if (!p) return nullptr;
+        static thread_local constinit CastCache cache;
+        const std::type_info* key = &typeid(*p);
+        std::ptrdiff_t offset;
+        if (!cache.find(key, offset)) {
+            T* t = dynamic_cast<T*>(p);
+            offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(p) : kNone;
+            cache.insert(key, offset);
+        }
+        return offset == kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(p) + offset);
+    }
 
+private:
     // The offset from an object of the concrete class `key` to its T part (kNone: not a T); false if the
     // class has not been seen.
     bool find(const std::type_info* key, std::ptrdiff_t& offset) const {
@@ -35,21 +48,7 @@ public:
         }
     }
 
-    // dynamic_cast<T*>(p), with the answer for p's concrete class kept in a table per T and thread.
-    template <class T, class Base> static T* cast(Base* p) {
-        if (!p) return nullptr;
-        static thread_local constinit CastCache cache;
-        const std::type_info* key = &typeid(*p);
-        std::ptrdiff_t offset;
-        if (!cache.find(key, offset)) {
-            T* t = dynamic_cast<T*>(p);
-            offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(p) : kNone;
-            cache.insert(key, offset);
-        }
-        return offset == kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(p) + offset);
-    }
-
-private:
+    static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
     static constexpr size_t kSlots = 128;
     static size_t slotFor(const std::type_info* key) {
         return (reinterpret_cast<std::uintptr_t>(key) >> 4) % kSlots;
