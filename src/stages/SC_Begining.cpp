@@ -49,11 +49,7 @@ void SC_Begining::Init_SubStage_Begin() {
 
 // Without its cinematic a step would wait for an end that never comes: it goes on at once instead.
 void SC_Begining::startOrSkip(engine::CinematicDirector* director, void (SC_Begining::*skipped)()) {
-    CinematicManager* cm = CinematicManager::Instance.get();
-    if (cm && director) {
-        cm->StartCinematic(director);
-        return;
-    }
+    if (CinematicManager::Start(director)) return;
     engine().log().warn("SC_Begining: a cinematic is missing; the stage goes on without it");
     (this->*skipped)();
 }

@@ -68,14 +68,11 @@ void SC_Begining_DeadmanCandles::Init_SubStage_CandlesIC() {
         EventManager::StartListening(
             d->gameObject().name(), EventKey_CinematicManager::cmDone,
             EventListener::Bind(this, &SC_Begining_DeadmanCandles::Init_SubStage_StatuesIC));
-    CinematicManager* cm = CinematicManager::Instance.get();
-    if (!cm || !director_startTittle) {
+    if (!CinematicManager::Start(director_startTittle.get())) {
         engine().log().warn(
             "SC_Begining_DeadmanCandles: no opening cinematic to play; the candles open at once");
         AllowInput();
-        return;
     }
-    cm->StartCinematic(director_startTittle.get());
 }
 
 void SC_Begining_DeadmanCandles::AllowInput() {
@@ -144,9 +141,7 @@ bool SC_Begining_DeadmanCandles::CheckCandlesMechanicState() {
     }
     Invoke("PlayDeadMaNaPPEARDelay", deadManAppearDelay);
     StopPreviousMusic();
-    if (CinematicManager* cm = CinematicManager::Instance.get(); cm && director_deadmanAppear)
-        cm->StartCinematic(director_deadmanAppear.get());
-    else
+    if (!CinematicManager::Start(director_deadmanAppear.get()))
         Init_SubStage_StatuesIC(); // without the dead man's cinematic the story goes straight on
     if (engine::VirtualCamera* cam = vcam_end.get()) cam->priority = 100;
     return true;
@@ -253,9 +248,7 @@ void SC_Begining_DeadmanCandles::ShaderEffectAction(const std::string& name) {
         }
     } else if (name == "FadeOff") {
         if (win) {
-            if (CinematicManager* cm = CinematicManager::Instance.get(); cm && director_endStart)
-                cm->StartCinematic(director_endStart.get());
-            else {
+            if (!CinematicManager::Start(director_endStart.get())) {
                 AllowInput(); // the star must still be reachable
                 Delete_PreviousSubStage();
             }
@@ -331,7 +324,7 @@ void SC_Begining_DeadmanCandles::TriggerText() {
         text->TriggerAppearTextAnimation();
     else
         engine().log().warn("SC_Begining_DeadmanCandles: no clock text to show");
-    reportAchievement(3);
+    AchievementsManager::ReportIfRunning(3);
 }
 
 void SC_Begining_DeadmanCandles::TriggerTextIC() {
@@ -372,10 +365,6 @@ void SC_Begining_DeadmanCandles::DoAction(ObjectController* oc_object) {
         oc_object->activated = false;
         if (IC_BodyLights* lights = bodyLights.get()) lights->AddBodyLight(&oc_object->gameObject());
     }
-}
-
-void SC_Begining_DeadmanCandles::reportAchievement(int id) {
-    if (AchievementsManager* achievements = AchievementsManager::Instance.get()) achievements->Report(id);
 }
 
 using CandlesLevelState = SC_Begining_DeadmanCandles::LevelState;

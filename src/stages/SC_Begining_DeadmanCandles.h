@@ -97,7 +97,6 @@ public:
     bool IsStatueIndexValid(int elementID) const;
 
 private:
-    void reportAchievement(int id);
     void lerp(const std::string& event, const std::string& parameter, float from, float to, float time,
               bool stopAtEnd, bool deletePrevious);
     void playEventOnCamera(const std::string& event, bool is3D);

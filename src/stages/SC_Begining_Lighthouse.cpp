@@ -48,16 +48,13 @@ void SC_Begining_Lighthouse::Init_SubStage_MountainBreaks() {
             if (auto previous = music->GetMusicString(previousLevelMusic))
                 sound->LerpParameter(*previous, "Anochecer", 100, 0, duration, 0, true, true);
     }
-    CinematicManager* cm = CinematicManager::Instance.get();
-    if (!cm || !opening) {
+    if (!CinematicManager::Start(opening)) {
         // Without the opening the player would wait for ever outside: open the lighthouse at once.
         engine().log().warn(
             "SC_Begining_Lighthouse: no opening cinematic to play; the lighthouse opens at once");
         Delete_SubStage_MountainBreaks();
         Start_WheelIC();
-        return;
     }
-    cm->StartCinematic(opening);
 }
 
 void SC_Begining_Lighthouse::Delete_SubStage_MountainBreaks() {
@@ -147,7 +144,7 @@ void SC_Begining_Lighthouse::Click_DoAction(InteractableController*) {
         win = true;
         if (IC_Rotate* wheel = ic_rotation.get())
             if (engine::Animator* a = wheel->Anim()) a->SetBool("Interact", true);
-        reportAchievement(4);
+        AchievementsManager::ReportIfRunning(4);
         ShowEndCinematic();
     }
 }
@@ -184,10 +181,6 @@ void SC_Begining_Lighthouse::CheckBlockPuzzleCompleted() {
         sound->PlayOneShot(piecePuzzleCompleted, engine::Vector3());
     if (engine::Animator* parent = blockParent.get()) parent->SetTrigger("Join");
     lightbulbHasLock = false;
-}
-
-void SC_Begining_Lighthouse::reportAchievement(int id) {
-    if (AchievementsManager* achievements = AchievementsManager::Instance.get()) achievements->Report(id);
 }
 
 VELUN_REGISTER_TYPE(SC_Begining_Lighthouse, StageBaseController) {

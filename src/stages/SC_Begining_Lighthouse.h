@@ -58,5 +58,4 @@ public:
 
 private:
     bool wheelEntered = false;
-    void reportAchievement(int id);
 };

@@ -47,21 +47,12 @@ int SC_LighthouseBreaking::ParseCount(const std::string& name) {
     return value;
 }
 
-// Plays a director through the cinematic manager, which announces its end. The manager follows one
-// cinematic at a time: while it follows another, the director plays anyway and `whenDone` is called by
-// name when the manager would have announced the end, so the stage never waits for an end that nobody
-// announces. False when there is nothing to play.
-bool SC_LighthouseBreaking::startCinematic(engine::CinematicDirector* director, const char* whenDone) {
+// The stage's directors are authored switched off; one plays through the cinematic manager, which
+// announces its end. False when there is nothing to play.
+bool SC_LighthouseBreaking::startCinematic(engine::CinematicDirector* director) {
     if (!director || director->destroyPending()) return false;
     director->setEnabled(true);
-    CinematicManager* cm = CinematicManager::Instance.get();
-    if (cm && !cm->currentDirector) {
-        cm->StartCinematic(director);
-        return true;
-    }
-    director->Play();
-    Invoke(whenDone, std::max(0.0f, CinematicManager::EndAnnouncedAfter(*director)));
-    return true;
+    return CinematicManager::Start(director);
 }
 
 void SC_LighthouseBreaking::Start() {
@@ -93,7 +84,7 @@ void SC_LighthouseBreaking::Init_SubStage_Begin() {
         sound->LerpParameter(stageMusic, "Fondo vuelo de ave", 100, 0, 3, 0, false, false);
         sound->LerpParameter(stageMusic, "Final del ave", 100, 0, duration, 0, true, false);
     }
-    if (!startCinematic(opening, "Delete_SubStage_Begin")) {
+    if (!startCinematic(opening)) {
         // Without the opening nothing would ever hand the stage over: go straight to the words.
         engine().log().warn(std::string(kWho) + "no opening cinematic to play; the words come at once");
         Delete_SubStage_Begin();
@@ -308,7 +299,7 @@ void SC_LighthouseBreaking::Swipe_DoAction(IC_Swipe* ic_object, Direction dir) {
         input->allowNinjaCut = true;
         input->DisableInteraction();
     }
-    if (!startCinematic(director_shake.get(), "AllowInput")) {
+    if (!startCinematic(director_shake.get())) {
         engine().log().warn(std::string(kWho) + "no shake cinematic to play; the ropes can be cut at once");
         AllowInput();
     }
@@ -398,7 +389,7 @@ void SC_LighthouseBreaking::TriggerEnd() {
         input->allowNinjaCut = false;
     }
     AchievementsManager::ReportIfRunning(8);
-    if (!startCinematic(director_end.get(), "Delete_Events_LighthouseRopes")) {
+    if (!startCinematic(director_end.get())) {
         engine().log().warn(std::string(kWho) + "no closing cinematic to play; the stage ends at once");
         Delete_Events_LighthouseRopes();
     }

@@ -75,7 +75,7 @@ private:
     bool shaken = false;
     bool ended = false;
 
-    bool startCinematic(engine::CinematicDirector* director, const char* whenDone);
+    bool startCinematic(engine::CinematicDirector* director);
     void readRopes();
     void setCrack(int index);
     void activateFeedback(const std::vector<engine::Ref<engine::SceneObject>>& list, int index);

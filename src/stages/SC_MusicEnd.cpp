@@ -109,19 +109,12 @@ void SC_MusicEnd::Init_SubStage_Begin() {
             if (FMODSoundManager* s = sound()) s->LerpParameter(*previous, "bye", 100, 0, 8, 0, true, true);
 }
 
-// Callers register for the director's end first; without a cinematic manager that end comes at once, so
-// the story goes on without the pictures.
 void SC_MusicEnd::startCinematic(engine::CinematicDirector* director, const char* what) {
     if (!director) {
         engine().log().warn(std::string("SC_MusicEnd: no ") + what + " cinematic to play");
         return;
     }
-    if (CinematicManager* cm = CinematicManager::Instance.get()) {
-        cm->StartCinematic(director);
-        return;
-    }
-    engine().log().warn("SC_MusicEnd: no cinematic manager to play " + director->name());
-    EventManager::TriggerEvent(director->name() + std::string(ToText(EventKey_CinematicManager::cmDone)));
+    CinematicManager::Start(director);
 }
 
 void SC_MusicEnd::Init_BarCharts() {

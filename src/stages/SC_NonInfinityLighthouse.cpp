@@ -72,16 +72,13 @@ void SC_NonInfinityLighthouse::Init_SubStage_Begin_FirstTime() {
     EventManager::StartListening(
         "BeginCM", EventKey_CinematicManager::cmDone,
         EventListener::Bind(this, &SC_NonInfinityLighthouse::Init_SubStage_NonInfLighthouse));
-    CinematicManager* cm = CinematicManager::Instance.get();
-    if (!cm || !director_begin) {
+    if (!CinematicManager::Start(director_begin.get())) {
         // Without the opening the player would wait for ever: go straight to the tower.
         engine().log().warn(
             "SC_NonInfinityLighthouse: no opening cinematic to play; the tower opens at once");
         Delete_SubStage_Begin();
         Init_SubStage_NonInfLighthouse();
-        return;
     }
-    cm->StartCinematic(director_begin.get());
 }
 
 void SC_NonInfinityLighthouse::Init_SubStage_Begin_OtherTime() {

@@ -183,8 +183,7 @@ void SC_Prologue::Init_SubStage_ManIC() {
     listen(this, camEffect_ManIC, EventKey_CameraEffect::FadeOutBegin, &SC_Prologue::Music_FadeIn_StageMusic);
     listen(this, camEffect_ManIC, EventKey_CameraEffect::FadeOutDone, &SC_Prologue::Music_FadeIn_StageMusic);
     if (engine().prefs().GetInt("firtgameplayed0", 0) == 1)
-        if (AchievementsManager* achievements = AchievementsManager::Instance.get())
-            achievements->Report(kAchievementReplay);
+        AchievementsManager::ReportIfRunning(kAchievementReplay);
 }
 
 void SC_Prologue::ManIC_Action() {
@@ -354,8 +353,7 @@ void SC_Prologue::checkDrag(InteractableController* ic) {
 
     if (input) input->DisableInteraction();
     if (currentStarSubPhase == static_cast<int>(director_transitions.size()) - 1)
-        if (AchievementsManager* achievements = AchievementsManager::Instance.get())
-            achievements->Report(kAchievementLastPiece);
+        AchievementsManager::ReportIfRunning(kAchievementLastPiece);
     if (FMODSoundManager* sound = FMODSoundManager::Instance.get())
         sound->PlayOneShot(sfx_piecePut, engine::Vector3());
     if (auto* drag = dynamic_cast<IC_Drag_ByPosition*>(ic)) drag->hasDragBeenCompleted = true;
@@ -523,10 +521,7 @@ void SC_Prologue::allowInteractionKeepingLook() {
 }
 
 void SC_Prologue::startCinematic(engine::CinematicDirector* director) {
-    CinematicManager* cm = CinematicManager::Instance.get();
-    if (cm && director)
-        cm->StartCinematic(director);
-    else
+    if (!CinematicManager::Start(director))
         engine().log().warn("SC_Prologue: a cinematic to start is missing");
 }
 

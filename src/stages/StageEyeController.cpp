@@ -516,10 +516,7 @@ void StageEyeController::startCinematic(engine::CinematicDirector* director, con
         engine().log().warn(std::string("StageEyeController: no ") + what + " cinematic; the story goes on");
         return;
     }
-    if (CinematicManager* cm = CinematicManager::Instance.get())
-        cm->StartCinematic(director);
-    else
-        director->Play();
+    CinematicManager::Start(director);
 }
 
 namespace {

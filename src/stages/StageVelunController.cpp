@@ -126,11 +126,7 @@ void StageVelunController::Init_SubStage_Begin() {
 
 // Without its opening the player would wait for ever: the windows open at once instead.
 void StageVelunController::startOrSkipOpening(engine::CinematicDirector* director) {
-    CinematicManager* cm = CinematicManager::Instance.get();
-    if (cm && director) {
-        cm->StartCinematic(director);
-        return;
-    }
+    if (CinematicManager::Start(director)) return;
     engine().log().warn("StageVelunController: no opening cinematic to play; the windows open at once");
     Delete_SubStage_Begin();
     Init_SubStage_WindowsIC();
@@ -237,10 +233,7 @@ void StageVelunController::ShowSymbolFeedback(int i) {
 
 void StageVelunController::TriggerCastleExplodes() {
     if (engine::SceneObject* star = starHolder.get()) star->SetActive(true);
-    CinematicManager* cm = CinematicManager::Instance.get();
-    if (cm && director_castleExplodes) {
-        cm->StartCinematic(director_castleExplodes.get());
-    } else {
+    if (!CinematicManager::Start(director_castleExplodes.get())) {
         // Nothing would ever end the stage: it ends once the next stage's music has been started.
         engine().log().warn(
             "StageVelunController: no explosion cinematic to play; the stage ends after the music");

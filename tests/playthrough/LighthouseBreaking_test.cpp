@@ -3,6 +3,7 @@
 // blade, the end into the floating castle, and the checks that keep a bad rope layout from stalling it.
 #include "audio/FMODSoundManager.h"
 #include "audio/MusicManager.h"
+#include "core/CinematicManager.h"
 #include "core/LevelManager.h"
 #include "input/BladeTrailController.h"
 #include "input/IC_Swipe.h"
@@ -322,6 +323,34 @@ TEST(LighthouseBreaking, TouchesAndTheBladeCutTheRopesAndTheLastOneLiftsTheLight
         260));
     EXPECT_GT(highest, startY + 5) << "the lighthouse has risen";
     EXPECT_EQ(f->prefs().GetInt("level", 0), 8);
+}
+
+// Every rope cut while the shake still plays: the closing cinematic starts beside it. Both ends are heard,
+// the shake's does not hand interaction back, and the closing one ends the stage.
+TEST(LighthouseBreaking, TheEndStartedWhileTheShakeStillPlaysEndsTheStage) {
+    Breaking f;
+    f.toTheWords();
+    f.touchTheWords();
+    f.rockThrice();
+    f.swipe(0, 1.5f);
+    ASSERT_TRUE(f.stage->director_shake->isPlaying());
+    for (engine::Transform* rope : f.find("Ropes")->transform().children())
+        for (engine::Transform* seg : rope->children())
+            for (int i = 0; i < 9 && SC_LighthouseBreaking::ParseCount(seg->gameObject().name()) > 0; ++i)
+                f.cut("Ropes/" + rope->gameObject().name() + "/" + seg->gameObject().name());
+    ASSERT_EQ(f.stage->num_ropes_done, f.stage->num_ropes);
+    EXPECT_TRUE(f.stage->director_shake->isPlaying());
+    EXPECT_TRUE(f.stage->director_end->isPlaying());
+    EXPECT_EQ(CinematicManager::Instance->followedCount(), 2u);
+    bool interactionCameBack = false;
+    EXPECT_TRUE(f.stepUntil(
+        [&] {
+            interactionCameBack |= f.interaction();
+            return f->scenes().activeSceneName() == "9_FloatingCastle";
+        },
+        400));
+    EXPECT_FALSE(interactionCameBack);
+    EXPECT_FALSE(f->log().contains("ignored"));
 }
 
 TEST(LighthouseBreaking, TheTowerColliderMayBeDestroyedTwice) {
