@@ -8,6 +8,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
 engine::Ref<BladeTrailController> BladeTrailController::Instance;
@@ -21,6 +22,7 @@ void BladeTrailController::Awake() {
     // Idle until a cut starts: the edge is only armed by a fast enough step.
     circleCollider = GetComponent<engine::CircleCollider2D>();
     if (engine::CircleCollider2D* c = circleCollider.get()) c->setEnabled(false);
+    metThisStroke.reserve(16);
 }
 
 void BladeTrailController::Start() {
@@ -55,6 +57,7 @@ void BladeTrailController::StartCutting(engine::Vector3 pos) {
     isCutting = true;
     previousPosition = toWorld(pos);
     trailPoints.clear();
+    metThisStroke.clear();
 }
 
 void BladeTrailController::UpdateCut(engine::Vector3 pos) {
@@ -75,7 +78,15 @@ void BladeTrailController::StopCutting() {
     isCutting = false;
     if (engine::CircleCollider2D* c = circleCollider.get()) c->setEnabled(false);
     trailPoints.clear();
+    metThisStroke.clear();
     drawTrail();
+}
+
+bool BladeTrailController::FirstContactThisStroke(engine::SceneObject& other) {
+    for (const auto& met : metThisStroke)
+        if (met == &other) return false;
+    metThisStroke.emplace_back(&other);
+    return true;
 }
 
 void BladeTrailController::drawTrail() {

@@ -11,6 +11,7 @@
 
 namespace engine {
 class CircleCollider2D;
+class SceneObject;
 class LineRenderer;
 } // namespace engine
 
@@ -34,11 +35,15 @@ public:
     void UpdateCut(engine::Vector3 pos);
     void StopCutting();
     bool IsCutting() const { return isCutting; }
+    // True the first time the edge meets `other` in this stroke, from StartCutting to StopCutting. The edge
+    // disarms on slow steps and, armed again over the same thing, meets it anew: one stroke counts it once.
+    bool FirstContactThisStroke(engine::SceneObject& other);
 
 private:
     bool isCutting = false;
     engine::Ref<engine::LineRenderer> trail;
     std::vector<engine::Vector3> trailPoints;
+    std::vector<engine::Ref<engine::SceneObject>> metThisStroke;
 
     engine::Vector2 toWorld(engine::Vector3 pos) const;
     void drawTrail();

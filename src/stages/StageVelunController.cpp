@@ -145,8 +145,15 @@ void StageVelunController::Init_SubStage_WindowsIC() {
         end, EventKey_CinematicManager::cmDone,
         EventListener::Bind<StageBaseController>(
             this, static_cast<void (StageBaseController::*)()>(&StageBaseController::EndScene)));
-    if (InputController* input = InputController::Instance.get()) input->AllowInteraction(false);
     if (engine::Animator* castle = anim_castlePos.get()) castle->Play("Float");
+    // With no window that lights a group nothing could ever be solved: the castle is freed at once rather
+    // than left waiting for a press that changes nothing.
+    if (everyGroupSolved()) {
+        engine().log().warn("StageVelunController: no window lights a group; the castle explodes at once");
+        freeTheCastle();
+        return;
+    }
+    if (InputController* input = InputController::Instance.get()) input->AllowInteraction(false);
 }
 
 void StageVelunController::Delete_SubStage_WidowsIC() {
@@ -188,13 +195,15 @@ void StageVelunController::WindowClicked(OC_GroupElement* oc) {
         if (engine::SceneObject* crack = castleCracks[static_cast<size_t>(currentMan)].get())
             crack->SetActive(true);
     // A scene with a group that has no window ends with its last real group.
-    if (currentMan <= 0 || everyGroupSolved()) {
-        if (InputController* input = InputController::Instance.get()) input->DisableInteraction();
-        AchievementsManager::ReportIfRunning(kAchievementCastle);
-        playOneShot(sfx_win);
-        Invoke("TriggerCastleExplodes", kExplosionDelay);
-    }
+    if (currentMan <= 0 || everyGroupSolved()) freeTheCastle();
     --currentMan;
+}
+
+void StageVelunController::freeTheCastle() {
+    if (InputController* input = InputController::Instance.get()) input->DisableInteraction();
+    AchievementsManager::ReportIfRunning(kAchievementCastle);
+    playOneShot(sfx_win);
+    Invoke("TriggerCastleExplodes", kExplosionDelay);
 }
 
 bool StageVelunController::everyGroupSolved() const {

@@ -70,6 +70,8 @@ private:
     void validateScene();
     bool validGroup(int g) const { return g >= 0 && g < kGroups; }
     bool everyGroupSolved() const;
+    // The last group is solved: interaction off, the castle explodes half a second later.
+    void freeTheCastle();
     void putGroupOut(int g);
     void playState(const std::vector<engine::Ref<engine::Animator>>& list, int i, const char* state);
     void playOneShot(const std::string& path);

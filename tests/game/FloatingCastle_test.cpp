@@ -212,6 +212,32 @@ TEST(FloatingCastle, AMisauthoredCastleIsNamedInTheLogAndStillPlaysToItsEnd) {
     }
 }
 
+// A castle none of whose windows lights a group could never be solved: after the opening it explodes on its
+// own, says so once, hands no interaction back and ends into the music stage.
+TEST(FloatingCastle, ACastleWithNoWindowToLightExplodesAfterItsOpening) {
+    const std::function<void(StageVelunController&)> breakIt[] = {
+        [](StageVelunController& stage) {
+            for (const auto& w : stage.oc_windows)
+                w->groupID = 7;
+        },
+        [](StageVelunController& stage) { stage.oc_windows.clear(); },
+    };
+    for (const auto& broken : breakIt) {
+        Castle f(screen(2048, 1536, 264), broken);
+        ASSERT_NE(f.stage, nullptr);
+        bool interactionCameBack = false;
+        EXPECT_TRUE(f.stepUntil(
+            [&] {
+                interactionCameBack |= f.interaction();
+                return f.ended();
+            },
+            60 * 30));
+        EXPECT_FALSE(interactionCameBack);
+        EXPECT_EQ(f->log().count("no window lights a group; the castle explodes at once"), 1u);
+        EXPECT_EQ(f->prefs().GetInt("level", 0), 9);
+    }
+}
+
 TEST(FloatingCastle, APhoneTakesItsOwnOpeningAndAlignsTheCameraWaypoints) {
     struct Case {
         engine::EngineOptions screen;

@@ -353,6 +353,33 @@ TEST(LighthouseBreaking, TheEndStartedWhileTheShakeStillPlaysEndsTheStage) {
     EXPECT_FALSE(f->log().contains("ignored"));
 }
 
+// The blade disarms on slow steps and arms again when the finger speeds up. A stroke that stops over a
+// segment and goes on meets it again, but one stroke cuts a segment once; the next stroke cuts it again.
+TEST(LighthouseBreaking, ASlowStrokeCutsASegmentOnce) {
+    Breaking f;
+    f.toTheRopes();
+    engine::SceneObject& seg = *f.find("Ropes/3/4"); // the lowest of the right-hand rope, open sky beside it
+    const engine::Vector3 c = seg.transform().position();
+    const int before = SC_LighthouseBreaking::ParseCount(seg.name());
+    ASSERT_GE(before, 3);
+    auto slowStroke = [&] {
+        std::vector<engine::Vector2> pts;
+        for (int i = 0; i <= 4; ++i) // fast from the open sky onto the segment
+            pts.push_back({c.x + 1.6f - 0.4f * i, c.y});
+        for (int pause = 0; pause < 3; ++pause) {
+            for (int i = 0; i < 3; ++i) // the finger rests: the edge disarms
+                pts.push_back(pts.back());
+            for (int i = 0; i < 2; ++i) // and creeps on, just fast enough to arm it again
+                pts.push_back({pts.back().x - 0.05f, c.y});
+        }
+        f.stroke(pts);
+    };
+    slowStroke();
+    EXPECT_EQ(SC_LighthouseBreaking::ParseCount(seg.name()), before - 1);
+    slowStroke();
+    EXPECT_EQ(SC_LighthouseBreaking::ParseCount(seg.name()), before - 2);
+}
+
 TEST(LighthouseBreaking, TheTowerColliderMayBeDestroyedTwice) {
     Breaking f;
     f.toTheWords();
