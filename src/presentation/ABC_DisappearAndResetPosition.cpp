@@ -19,8 +19,7 @@ void ABC_DisappearAndResetPosition::Awake() {
 }
 
 void ABC_DisappearAndResetPosition::DoAnimationByCode() {
-    if (routine_.valid()) StopCoroutine(routine_);
-    routine_ = StartCoroutine(run());
+    Restart(run());
 }
 
 engine::Routine ABC_DisappearAndResetPosition::run() {

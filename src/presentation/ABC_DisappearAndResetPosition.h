@@ -21,5 +21,4 @@ public:
 
 private:
     engine::Routine run();
-    engine::Routine routine_;
 };

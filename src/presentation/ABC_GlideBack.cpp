@@ -11,13 +11,11 @@ constexpr float kArrived = 0.005f;
 } // namespace
 
 void ABC_GlideBack::DoAnimationByCode() {
-    if (routine_.valid()) StopCoroutine(routine_);
-    routine_ = StartCoroutine(run());
+    Restart(run());
 }
 
 void ABC_GlideBack::StopAnimationByCode() {
-    if (routine_.valid()) StopCoroutine(routine_);
-    routine_ = {};
+    Halt();
 }
 
 engine::Routine ABC_GlideBack::run() {

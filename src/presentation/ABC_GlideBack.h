@@ -12,5 +12,4 @@ public:
 
 private:
     engine::Routine run();
-    engine::Routine routine_;
 };

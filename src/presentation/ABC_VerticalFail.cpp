@@ -8,13 +8,11 @@ void ABC_VerticalFail::Awake() {
 }
 
 void ABC_VerticalFail::DoAnimationByCode() {
-    if (routine_.valid()) StopCoroutine(routine_);
-    routine_ = StartCoroutine(run());
+    Restart(run());
 }
 
 void ABC_VerticalFail::StopAnimationByCode() {
-    if (routine_.valid()) StopCoroutine(routine_);
-    routine_ = {};
+    Halt();
 }
 
 engine::Routine ABC_VerticalFail::run() {

@@ -14,5 +14,4 @@ public:
 
 private:
     engine::Routine run();
-    engine::Routine routine_;
 };

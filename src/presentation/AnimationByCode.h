@@ -14,4 +14,13 @@ public:
     void Awake() override;
     virtual void DoAnimationByCode() {}
     virtual void StopAnimationByCode() {}
+
+protected:
+    // Plays `animation` from its start, breaking off the one still running.
+    void Restart(engine::Routine animation);
+    // Breaks off the running animation where it is.
+    void Halt();
+
+private:
+    engine::Routine routine_;
 };
