@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -67,14 +69,20 @@ void BM_AudioMixStreamedVoices(benchmark::State& state) {
     if (!startVoices(state, audio, int(state.range(0)))) return;
     std::vector<float> out(kBufferFrames * 2);
     audio.render(out.data(), kBufferFrames); // the voices claim their rings
+    std::chrono::steady_clock::duration filling{};
     for (auto _ : state) {
         state.PauseTiming();
+        const auto fillStart = std::chrono::steady_clock::now();
         audio.fillStreams();
+        filling += std::chrono::steady_clock::now() - fillStart;
         state.ResumeTiming();
         audio.render(out.data(), kBufferFrames);
         benchmark::DoNotOptimize(out.data());
     }
     reportMix(state, audio);
+    // The filler's work per buffer (reading 512 frames into every ring), beside the mix.
+    state.counters["fill_us"] = std::chrono::duration<double, std::micro>(filling).count() /
+                                double(std::max<std::int64_t>(1, state.iterations()));
     state.counters["rings"] = audio.streamer()->peakRingsInUse();
     state.counters["underruns"] = double(audio.streamer()->underruns());
     state.counters["no_ring"] = double(audio.streamer()->layersWithoutRing());

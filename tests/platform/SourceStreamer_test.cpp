@@ -20,25 +20,9 @@ constexpr int kBlock = 512;
 constexpr int kRingFrames = 4096; // small, so the rings wrap many times over a source
 
 // Two pieces a little longer than the stream threshold, so they stream; the second layer enters late.
-// "Second" mutes the second layer. Quiet enough that the limiter never acts, so a silent stretch
-// leaves no trace on what follows.
-const char* kBankText = R"({
-  "sources": {
-    "low": { "seconds": 6.5, "wrap": true, "echo": { "delay": 0.5, "feedback": 0.4, "mix": 0.3 },
-             "voices": [ { "wave": "triangle", "gain": 0.2,
-                           "notes": [ { "at": 0, "len": 3, "pitch": "A3" }, { "at": 5, "len": 3, "pitch": "E4" } ] } ] },
-    "high": { "seconds": 7, "voices": [ { "wave": "sine", "gain": 0.2, "notes": [ { "at": 0.5, "len": 5, "pitch": ["C5", "E5"] } ] } ] }
-  },
-  "events": [
-    { "path": "event:/Music/Loop", "loop": true, "fadeIn": 0.2,
-      "parameters": [ { "name": "Second", "min": 0, "max": 1, "initial": 1 } ],
-      "layers": [ { "source": "low", "pan": -0.4 },
-                  { "source": "high", "startOffset": 0.3, "pan": 0.4,
-                    "curves": [ { "parameter": "Second", "points": [[0, 0], [1, 1]] } ] } ] },
-    { "path": "event:/Music/Once",
-      "layers": [ { "source": "low" }, { "source": "high", "startOffset": 0.3 } ] }
-  ]
-})";
+// "Second" mutes the second layer. Quiet enough that the limiter never acts, so a silent stretch leaves
+// no trace on what follows.
+const std::string kBank = std::string(VELUN_TEST_DATA) + "/fixtures/audio/stream_bank.json";
 
 struct Player {
     Log log;
@@ -47,7 +31,7 @@ struct Player {
 
     // Streams with `rings` rings of kRingFrames (0: plays from memory).
     Player(const char* path, int rings, float second = 1) {
-        EXPECT_TRUE(audio.loadBankFromText(kBankText, "bank")) << audio.lastError();
+        EXPECT_TRUE(audio.loadBank(kBank)) << audio.lastError();
         if (rings > 0) audio.streamLongSources(false, rings, kRingFrames);
         h = audio.create(path);
         audio.setParameter(h, "Second", second);

@@ -291,8 +291,9 @@ void AudioMixer::mixVoice(Voice& v, const VoiceControl& c, float* out, int frame
                         // wrote the loop's wrap into it already.
                         if (!v.loop && lp >= len) break;
                         const std::int64_t slot = lp % streamer_->ringFrames();
-                        std::int64_t n = std::min<std::int64_t>(audible - i, streamer_->ringFrames() - slot);
-                        if (!v.loop) n = std::min(n, len - lp);
+                        std::int64_t want =
+                            std::min<std::int64_t>(audible - i, streamer_->ringFrames() - slot);
+                        if (!v.loop) want = std::min(want, len - lp);
                         const std::int64_t ready = streamer_->readable(ring, lp);
                         if (ready <= 0) {
                             // The filler is late: what it has not written plays silent.
@@ -301,7 +302,7 @@ void AudioMixer::mixVoice(Voice& v, const VoiceControl& c, float* out, int frame
                             streamer_->countUnderrun(missing);
                             break;
                         }
-                        runLen = int(std::min(n, ready));
+                        runLen = int(std::min(want, ready));
                         p = streamer_->data(ring) + slot;
                     } else {
                         if (lp >= len) {

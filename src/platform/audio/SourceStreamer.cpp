@@ -134,6 +134,9 @@ void SourceStreamer::fill(Ring& r, std::int16_t* out) {
     std::int64_t to = consumed + ringFrames_;
     if (!r.loop) to = std::min(to, len);
     if (len <= 0 || from >= to) return;
+    // Reads of a quarter ring at least, unless the source ends sooner: a few large reads a second per
+    // ring instead of one per pass, and the ring stays three quarters full or more.
+    if (to - from < ringFrames_ / 4 && (r.loop || to < len)) return;
     std::FILE* f = src->stream.get();
     for (std::int64_t s = from; s < to;) {
         const std::int64_t at = s % len, slot = s % ringFrames_;
