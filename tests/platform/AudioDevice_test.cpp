@@ -36,6 +36,25 @@ struct AudioDriver {
     }
 };
 
+// Waits until the disk driver has written `bytes` (bounded, so a stuck driver fails rather than hangs).
+void waitForFile(const std::string& file, std::streamoff bytes) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        if (in && in.tellg() > bytes) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::vector<float> readFloats(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> samples;
+    float s;
+    while (in.read(reinterpret_cast<char*>(&s), sizeof s))
+        samples.push_back(s);
+    return samples;
+}
+
 } // namespace
 
 TEST(AudioDevice, WithoutASoundCardTheSilentOutputRunsWithOneLogLine) {
@@ -70,22 +89,11 @@ TEST(AudioDevice, DiskDriverReceivesTheMix) {
         EventHandle h = audio.create("event:/Test/Fade");
         audio.start(h);
         audio.update(1.0 / 30);
-        // Wait for about a second of audio to reach the file (bounded, so a stuck driver fails rather than
-        // hangs).
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::ifstream in(file, std::ios::binary | std::ios::ate);
-            if (in && in.tellg() > 48000 * 8) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        waitForFile(file, 48000 * 8); // about a second of audio
     }
     unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_DISKAUDIODELAY");
-    std::ifstream in(file, std::ios::binary);
-    std::vector<float> samples;
-    float s;
-    while (in.read(reinterpret_cast<char*>(&s), sizeof s))
-        samples.push_back(s);
+    const std::vector<float> samples = readFloats(file);
     ASSERT_GT(samples.size(), 48000u);
     float peak = 0;
     for (float v : samples)
@@ -124,12 +132,7 @@ TEST(AudioDevice, DiskDriverStreamsLongMusicWithTheSameSamples) {
         EventHandle h = audio.create("event:/Music/Loop");
         audio.start(h);
         audio.update(1.0 / 30);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::ifstream in(file, std::ios::binary | std::ios::ate);
-            if (in && in.tellg() > std::streamoff((kCompared + 4 * 48000) * sizeof(float))) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        waitForFile(file, std::streamoff((kCompared + 4 * 48000) * sizeof(float)));
         EXPECT_EQ(audio.sourceBytes(), 0u) << "both sources play from their files";
         ASSERT_NE(audio.streamer(), nullptr);
         EXPECT_EQ(audio.streamer()->layersWithoutRing(), 0u);
@@ -137,11 +140,7 @@ TEST(AudioDevice, DiskDriverStreamsLongMusicWithTheSameSamples) {
     }
     unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_DISKAUDIODELAY");
-    std::ifstream in(file, std::ios::binary);
-    std::vector<float> got;
-    float s;
-    while (in.read(reinterpret_cast<char*>(&s), sizeof s))
-        got.push_back(s);
+    const std::vector<float> got = readFloats(file);
     // The piece enters once its sources are rendered and its rings filled: find where.
     size_t start = 0;
     while (start < got.size() && got[start] == 0.f)
