@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +62,22 @@ bool silent(const std::vector<float>& b) {
 void expectSilentStart(Player& streamed) {
     EXPECT_TRUE(silent(streamed.block(false))) << "the voice waits for its rings";
 }
+
+// While it lives, no file of this process may grow at all, so every temporary file fails to write.
+struct NoFileSpace {
+    rlimit old{};
+    NoFileSpace() {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the process
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit none = old;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoFileSpace() {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+};
 
 std::vector<std::int16_t> fileOf(std::int16_t value, int frames) {
     return std::vector<std::int16_t>(size_t(frames), value);
@@ -173,4 +194,18 @@ TEST(SourceStreamer, AnUnderrunPlaysSilenceCountsItAndRecovers) {
     EXPECT_EQ(streamed.streamer().underrunFrames(), std::uint64_t(8 * kBlock));
     for (int b = 16; b < 24; ++b)
         ASSERT_EQ(streamed.block(), want[size_t(b)]) << "block " << b << ": back in step after the gap";
+}
+
+TEST(SourceStreamer, ASourceWhoseFileCannotBeWrittenStaysInMemoryWithOneLogLine) {
+    Player memory("event:/Music/Loop", 0);
+    std::unique_ptr<Player> streamed;
+    {
+        NoFileSpace full; // both sources are rendered, and fail to stream, as the event is made
+        streamed = std::make_unique<Player>("event:/Music/Loop", 8);
+    }
+    EXPECT_EQ(streamed->audio.sourceBytes(), memory.audio.sourceBytes()) << "both stayed in memory";
+    EXPECT_EQ(streamed->log.count("audio: cannot stream \"low\": cannot write a temporary file"), 1u);
+    EXPECT_EQ(streamed->log.count("audio: cannot stream"), 1u) << "one line for both";
+    for (int b = 0; b < 20; ++b)
+        ASSERT_EQ(streamed->block(), memory.block()) << "block " << b << ": played from memory, at once";
 }
