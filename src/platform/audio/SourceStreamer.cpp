@@ -7,8 +7,10 @@
 namespace engine {
 
 namespace {
-// Between passes: a ring a third of a second deep needs no more than a few passes a buffer.
+// Between passes: a ring a third of a second deep needs no more than a few passes a buffer. With no
+// ring claimed the filler looks less often (a phone's battery), at the cost of a start up to that late.
 constexpr auto kFillPeriod = std::chrono::milliseconds(3);
+constexpr auto kIdlePeriod = std::chrono::milliseconds(20);
 } // namespace
 
 SourceStreamer::SourceStreamer(int rings, int ringFrames)
@@ -61,15 +63,20 @@ void SourceStreamer::run() {
     std::unique_lock lock(wakeMutex_);
     while (!stop_) {
         lock.unlock();
-        fillNow();
+        const bool busy = fillNow();
         lock.lock();
-        wake_.wait_for(lock, kFillPeriod, [this] { return stop_; });
+        wake_.wait_for(lock, busy ? kFillPeriod : kIdlePeriod, [this] { return stop_; });
     }
 }
 
-void SourceStreamer::fillNow() {
-    for (int i = 0; i < ringCount_; ++i)
-        if (beginFill(i)) finishFill(i);
+bool SourceStreamer::fillNow() {
+    bool busy = false;
+    for (int i = 0; i < ringCount_; ++i) {
+        if (!beginFill(i)) continue;
+        finishFill(i);
+        busy = true;
+    }
+    return busy;
 }
 
 int SourceStreamer::claim(const SourceBuffer* source, bool loop) {

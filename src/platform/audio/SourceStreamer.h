@@ -50,7 +50,8 @@ public:
     void stopFiller();
     bool fillerRunning() const { return filler_.joinable(); }
     // One pass of the filler on the calling thread, when no filler thread runs (offline rendering).
-    void fillNow();
+    // True when some ring was claimed.
+    bool fillNow();
 
     // Audio thread. A ring that streams `source` from its first frame, wrapping at its end when
     // `loop`; -1 when every ring is taken.
