@@ -110,7 +110,12 @@ TEST(SourceStreamer, StreamedMusicPlaysTheSameSamplesAsFromMemory) {
         EXPECT_EQ(ended < 0, std::string(c.path) == "event:/Music/Loop") << "only the one-shot piece ends";
         EXPECT_EQ(streamed.streamer().underruns(), 0u);
         EXPECT_EQ(streamed.streamer().peakRingsInUse(), 2);
-        EXPECT_EQ(streamed.audio.peakMemory().rings, size_t(8 * kRingFrames * 2));
+        // Every byte of samples counts: at the peak nothing is held in memory but the rings and the
+        // render of "low" (6.5 s: its float mix, its echo's line, its 16-bit copy).
+        const AudioMemory peak = streamed.audio.peakMemory();
+        EXPECT_EQ(peak.rings, size_t(8 * kRingFrames * 2));
+        EXPECT_EQ(peak.sources, 0u);
+        EXPECT_EQ(peak.rendering, size_t(312000 * (4 + 4 + 2)));
     }
 }
 

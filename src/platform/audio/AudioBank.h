@@ -73,7 +73,7 @@ public:
 
     // From now on a synthesised source longer than `frames` (0: none) is written, once rendered, to a
     // temporary file and played from there; it is never dropped or rendered again. A source whose file
-    // fails stays in memory: streamError() says why (the first failure), once.
+    // fails stays in memory; takeStreamError() gives the first failure, once.
     void streamAbove(std::int64_t frames) { streamAbove_.store(frames); }
     bool willStream(int i) const;
     std::string takeStreamError();

@@ -102,7 +102,9 @@ public:
     int playingVoices() const; // what the mixer plays (offline and silent outputs)
     // Rendered sources are kept up to this many bytes: past it, the ones no voice plays go, least
     // recently started first, and are rendered again when next needed. What plays is never dropped.
-    static constexpr size_t kDefaultSourceBudget = size_t(24) << 20;
+    // With music streamed, what stays in memory is effects: 16 MB holds dozens of them, and with the
+    // 3 MB of stream rings and one 16 s piece being rendered (7.3 MB) the whole stays under 32 MB.
+    static constexpr size_t kDefaultSourceBudget = size_t(16) << 20;
     void setSourceBudget(size_t bytes) { sourceBudget_ = bytes; }
     // Bytes of rendered samples held now, and the most held since the bank loaded.
     size_t sourceBytes() const;
