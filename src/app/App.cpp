@@ -3,6 +3,7 @@
 #include "app/InputDrivers.h"
 #include "app/Validator.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/SourceStreamer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/StepTimer.h"
@@ -230,8 +231,21 @@ int runHeadless(const AppOptions& o, engine::Engine& eng) {
                    std::to_string(timer.longestFrameSystemMs()) + " ms)");
     eng.log().info("audio: " + std::to_string(eng.audio().mainThreadSyntheses()) +
                    " sources synthesised on the main thread");
-    eng.log().info("audio: peak " + std::to_string(eng.audio().peakSourceBytes() >> 20) +
-                   " MB of rendered sources held");
+    const engine::AudioMemory peak = eng.audio().peakMemory();
+    auto mb = [](size_t bytes) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", double(bytes) / double(1 << 20));
+        return std::string(text);
+    };
+    eng.log().info("audio: peak " + mb(peak.total()) + " MB of audio memory held (sources " +
+                   mb(peak.sources) + " MB, stream rings " + mb(peak.rings) + " MB, rendering " +
+                   mb(peak.rendering) + " MB)");
+    if (const engine::SourceStreamer* s = eng.audio().streamer())
+        eng.log().info("audio: " + std::to_string(s->underruns()) + " stream underruns (" +
+                       std::to_string(s->underrunFrames()) + " frames), " +
+                       std::to_string(s->layersWithoutRing()) +
+                       " layers found no free stream ring, at most " + std::to_string(s->peakRingsInUse()) +
+                       " of " + std::to_string(s->rings()) + " rings in use");
     std::printf("done: frames=%lld scene=%s\n", n, eng.scenes().activeSceneName().c_str());
     eng.quit();
     if (exitCode != kExitOk) return exitCode;

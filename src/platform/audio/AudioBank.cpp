@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioFileDecoder.h"
 #include "platform/audio/SourceBuilder.h"
+#include "platform/audio/SourceStreamer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -459,10 +460,21 @@ void AudioBank::prepareSource(int i, bool onWorker) {
     // Only the thread that rendered a source touches its slot before publishing it; the worker renders
     // only what the main thread queued, and the main thread renders only what it did not queue.
     if (source(i)) return;
-    auto buf =
-        std::make_unique<SourceBuffer>(SourceBuilder::synthesize(sources_[size_t(i)], std::uint32_t(i + 1)));
+    const SourceDesc& desc = sources_[size_t(i)];
+    const auto working = std::ptrdiff_t(SourceBuilder::workingBytes(desc));
+    account(0, working);
+    auto buf = std::make_unique<SourceBuffer>(SourceBuilder::synthesize(desc, std::uint32_t(i + 1)));
     if (!onWorker) rendersOffWorker_.fetch_add(1);
-    held(buf->bytes());
+    // Once rendered, only the stored copy is left of the working buffers.
+    const auto stored = std::ptrdiff_t(buf->bytes());
+    account(0, stored - working);
+    std::string error;
+    if (willStream(i) && buf->channels == 1 && !SourceStreamer::moveToFile(*buf, error)) {
+        std::lock_guard lock(memoryMutex_);
+        if (streamError_.empty())
+            streamError_ = "\"" + (desc.name.empty() ? std::to_string(i) : desc.name) + "\": " + error;
+    }
+    account(std::ptrdiff_t(buf->bytes()), -stored);
     const SourceBuffer* published = buf.get();
     buffers_[size_t(i)] = std::move(buf);
     ready_[size_t(i)].store(published, std::memory_order_release);
@@ -538,16 +550,44 @@ void AudioBank::work() {
     }
 }
 
-void AudioBank::held(size_t bytes) {
-    const size_t now = resident_.fetch_add(bytes) + bytes + retiredBytes_.load();
-    size_t peak = peak_.load();
-    while (now > peak && !peak_.compare_exchange_weak(peak, now)) {
+void AudioBank::account(std::ptrdiff_t sources, std::ptrdiff_t rendering) {
+    std::lock_guard lock(memoryMutex_);
+    const size_t now = resident_.fetch_add(size_t(sources)) + size_t(sources) + retiredBytes_.load();
+    peak_.store(std::max(peak_.load(), now));
+    renderingBytes_ += size_t(rendering);
+    const AudioMemory held{now, ringBytes_, renderingBytes_};
+    if (held.total() > peakMemory_.total()) peakMemory_ = held;
+}
+
+void AudioBank::setRingBytes(size_t bytes) {
+    {
+        std::lock_guard lock(memoryMutex_);
+        ringBytes_ = bytes;
     }
+    account(0, 0);
+}
+
+AudioMemory AudioBank::peakMemory() const {
+    std::lock_guard lock(memoryMutex_);
+    return peakMemory_;
+}
+
+bool AudioBank::willStream(int i) const {
+    const std::int64_t above = streamAbove_.load();
+    return above > 0 && sources_[size_t(i)].file.empty() && sourceFrames(i) > above;
+}
+
+std::string AudioBank::takeStreamError() {
+    std::lock_guard lock(memoryMutex_);
+    if (streamErrorTaken_ || streamError_.empty()) return {};
+    streamErrorTaken_ = true;
+    return streamError_;
 }
 
 void AudioBank::evict(int i, std::uint64_t mixesDone) {
     const SourceBuffer* b = source(i);
-    if (!b || !sources_[size_t(i)].file.empty()) return; // decoded files stay: they are read once
+    // Decoded files stay (they are read once), and so do streamed sources (they hold no memory).
+    if (!b || !sources_[size_t(i)].file.empty() || b->streamed()) return;
     {
         // Not queued any more: the next event that needs it hands it to the worker again.
         std::lock_guard lock(workMutex_);
@@ -562,9 +602,10 @@ void AudioBank::evict(int i, std::uint64_t mixesDone) {
 
 size_t AudioBank::bytesToPrepare(int eventIndex) const {
     size_t bytes = resident_.load();
-    // Only synthesised sources are ever pending, and they are mono.
+    // Only synthesised sources are ever pending, and they are mono; a streamed one keeps nothing.
     auto pending = [this](size_t i) {
-        return !source(int(i)) ? size_t(sourceFrames(int(i))) * sizeof(std::int16_t) : 0;
+        return !source(int(i)) && !willStream(int(i)) ? size_t(sourceFrames(int(i))) * sizeof(std::int16_t)
+                                                      : 0;
     };
     {
         std::lock_guard lock(workMutex_);

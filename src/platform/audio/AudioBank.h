@@ -2,6 +2,7 @@
 // A loaded audio bank: the events by path with their parameters and layers, and the sources the layers
 // play. Loading is all or nothing; synthesised sources are rendered when an event first needs them.
 #include "platform/audio/AudioBankData.h"
+#include "platform/audio/AudioTypes.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -65,6 +66,17 @@ public:
     // count too).
     size_t residentBytes() const { return resident_.load(); }
     size_t peakBytes() const { return peak_.load(); }
+    // Every byte of audio samples: sources, the stream rings (`setRingBytes`) and the working buffers
+    // of renders under way; the most held at once, split as it was at that moment.
+    void setRingBytes(size_t bytes);
+    AudioMemory peakMemory() const;
+
+    // From now on a synthesised source longer than `frames` (0: none) is written, once rendered, to a
+    // temporary file and played from there; it is never dropped or rendered again. A source whose file
+    // fails stays in memory; takeStreamError() gives the first failure, once.
+    void streamAbove(std::int64_t frames) { streamAbove_.store(frames); }
+    bool willStream(int i) const;
+    std::string takeStreamError();
 
     // From now on sources are rendered on a thread of the bank's own, so that the frame never waits for
     // synthesis (a device plays what is ready; the mixer holds a voice until all its layers are).
@@ -97,7 +109,14 @@ private:
     };
     std::vector<Retired> retired_; // main thread
     std::atomic<size_t> resident_{0}, retiredBytes_{0}, peak_{0};
-    void held(size_t bytes);
+    std::atomic<std::int64_t> streamAbove_{0};
+    mutable std::mutex memoryMutex_; // the peak and its split change together
+    size_t ringBytes_ = 0, renderingBytes_ = 0;
+    AudioMemory peakMemory_;
+    std::string streamError_;
+    bool streamErrorTaken_ = false;
+    void held(size_t bytes) { account(std::ptrdiff_t(bytes), 0); }
+    void account(std::ptrdiff_t sources, std::ptrdiff_t rendering);
 };
 
 } // namespace engine

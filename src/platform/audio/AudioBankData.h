@@ -3,6 +3,8 @@
 // sources. Plain data, filled by AudioBank and read by the synthesiser and the mixer.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,11 +57,24 @@ struct SourceDesc {
 // Interleaved samples at kAudioRate, one or two channels, held as 16-bit integers: half the memory of
 // floats, and finer than anyone hears. Each source is stored against its own peak (`scale` turns a stored
 // value back into the float it stands for), so nothing clips and quiet sources keep their detail.
+//
+// A long source may instead keep its samples in an anonymous temporary file (`stream`): then `samples`
+// is empty, `streamFrames` is its length, and the mixer plays it through a stream ring.
 struct SourceBuffer {
+    struct CloseFile {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
     int channels = 1;
     float scale = 0;
     std::vector<std::int16_t> samples;
-    std::int64_t frames() const { return channels ? std::int64_t(samples.size()) / channels : 0; }
+    std::unique_ptr<std::FILE, CloseFile> stream;
+    std::int64_t streamFrames = 0;
+    bool streamed() const { return stream != nullptr; }
+    std::int64_t frames() const {
+        if (streamed()) return streamFrames;
+        return channels ? std::int64_t(samples.size()) / channels : 0;
+    }
+    // Bytes of samples held in memory (a streamed source holds none).
     size_t bytes() const { return samples.size() * sizeof(std::int16_t); }
     float at(size_t i) const { return float(samples[i]) * scale; }
     // Converts rendered or decoded floats once, when the source is made.

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioBank.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/SourceStreamer.h"
 #include "platform/core/Log.h"
 
 #include <SDL.h>
@@ -37,6 +38,8 @@ AudioEngine::~AudioEngine() {
         SDL_Delay(Uint32(1000 * kQuitFadeFrames / kAudioRate + 2 * 1000 * 512 / kAudioRate + 5));
     }
     device_->close();
+    // The filler reads the bank's files: it stops before the bank goes.
+    if (streamer_) streamer_->stopFiller();
 }
 
 bool AudioEngine::loadBank(const std::string& file) {
@@ -68,9 +71,12 @@ bool AudioEngine::installBank(std::unique_ptr<AudioBank> bank, const std::string
     device_->lock();
     mixer_->setBank(bank.get());
     device_->unlock();
+    // Every ring is released now; a read under way on a file of the old bank ends before it goes.
+    if (streamer_) streamer_->waitIdle();
     for (int s = 0; s < int(instances_.size()); ++s)
         if (instances_[size_t(s)].used) free(s);
     bank_ = std::move(bank);
+    connectStreaming();
     lastUse_.assign(bank_->sourceCount(), 0);
     playing_.assign(bank_->sourceCount(), 0);
     spare_.clear();
@@ -94,6 +100,28 @@ void AudioEngine::renderOffThread() {
     if (bank_) bank_->startWorker();
 }
 
+void AudioEngine::streamLongSources(bool fillerThread, int rings, int ringFrames) {
+    if (streamer_) return;
+    streamer_ =
+        std::make_unique<SourceStreamer>(rings > 0 ? rings : SourceStreamer::kDefaultRings,
+                                         ringFrames > 0 ? ringFrames : SourceStreamer::kDefaultRingFrames);
+    if (fillerThread) streamer_->startFiller();
+    device_->lock();
+    mixer_->setStreamer(streamer_.get());
+    device_->unlock();
+    connectStreaming();
+}
+
+void AudioEngine::connectStreaming() {
+    if (!bank_ || !streamer_) return;
+    bank_->streamAbove(std::llround(SourceStreamer::kStreamAboveSeconds * kAudioRate));
+    bank_->setRingBytes(streamer_->bytes());
+}
+
+void AudioEngine::fillStreams() {
+    if (streamer_ && !streamer_->fillerRunning()) streamer_->fillNow();
+}
+
 int AudioEngine::mainThreadSyntheses() const {
     return bank_ ? bank_->rendersOffWorker() : 0;
 }
@@ -106,7 +134,8 @@ bool AudioEngine::openDevice() {
         if (device_->driver() != "dummy") {
             output_ = Output::Device;
             // A device plays on its own clock, so synthesis moves off the frame: a voice waits for its
-            // sources instead of the game waiting for them.
+            // sources instead of the game waiting for them. Long pieces then live in files and stream.
+            streamLongSources(true);
             renderOffThread();
             leaveSilentOutput();
             log_.info("audio: output device opened (" + device_->driver() + ")");
@@ -385,6 +414,8 @@ void AudioEngine::update(double dt) {
     }
     syncReports();
     keepWithinBudget();
+    if (std::string error = bank_->takeStreamError(); !error.empty())
+        log_.warn("audio: cannot stream " + error + "; such sources stay in memory");
 }
 
 size_t AudioEngine::sourceBytes() const {
@@ -392,6 +423,9 @@ size_t AudioEngine::sourceBytes() const {
 }
 size_t AudioEngine::peakSourceBytes() const {
     return bank_ ? bank_->peakBytes() : 0;
+}
+AudioMemory AudioEngine::peakMemory() const {
+    return bank_ ? bank_->peakMemory() : AudioMemory{};
 }
 
 void AudioEngine::keepWithinBudget() {
@@ -414,7 +448,8 @@ void AudioEngine::keepWithinBudget() {
     }
     spare_.clear();
     for (int i = 0; i < int(bank_->sourceCount()); ++i)
-        if (!playing_[size_t(i)] && bank_->source(i) && bank_->sourceDesc(i).file.empty())
+        if (!playing_[size_t(i)] && bank_->source(i) && bank_->source(i)->bytes() > 0 &&
+            bank_->sourceDesc(i).file.empty())
             spare_.push_back(i);
     std::sort(spare_.begin(), spare_.end(), [this](int a, int b) {
         return lastUse_[size_t(a)] != lastUse_[size_t(b)] ? lastUse_[size_t(a)] < lastUse_[size_t(b)] : a < b;

@@ -16,6 +16,7 @@ namespace engine {
 class AudioBank;
 class AudioDevice;
 class AudioMixer;
+class SourceStreamer;
 class Log;
 class Resources;
 
@@ -57,6 +58,15 @@ public:
     // frame waits for synthesis; voices hold until their sources are ready.
     void renderOffThread();
 
+    // Long sources (music, long loops) are kept in temporary files once rendered and play through a
+    // pool of stream rings (`SourceStreamer`); a device open does this by itself, with a filler thread.
+    // Without `fillerThread` the rings are filled only by fillStreams(), so an offline render stays
+    // deterministic. The pool is made once (0: the default rings and ring length); later calls change
+    // nothing.
+    void streamLongSources(bool fillerThread, int rings = 0, int ringFrames = 0);
+    void fillStreams();
+    const SourceStreamer* streamer() const { return streamer_.get(); }
+
     // Main thread, once per frame: parameters glide at their seek speed, gains are published to the
     // mixer, and the silent output moves every voice on by dt.
     void update(double dtSeconds);
@@ -92,11 +102,15 @@ public:
     int playingVoices() const; // what the mixer plays (offline and silent outputs)
     // Rendered sources are kept up to this many bytes: past it, the ones no voice plays go, least
     // recently started first, and are rendered again when next needed. What plays is never dropped.
-    static constexpr size_t kDefaultSourceBudget = size_t(24) << 20;
+    // With music streamed, what stays in memory is effects: 16 MB holds dozens of them, and with the
+    // 3 MB of stream rings and one 16 s piece being rendered (7.3 MB) the whole stays under 32 MB.
+    static constexpr size_t kDefaultSourceBudget = size_t(16) << 20;
     void setSourceBudget(size_t bytes) { sourceBudget_ = bytes; }
     // Bytes of rendered samples held now, and the most held since the bank loaded.
     size_t sourceBytes() const;
     size_t peakSourceBytes() const;
+    // The most bytes of audio samples held at once, all told (sources, stream rings, renders under way).
+    AudioMemory peakMemory() const;
 
     // The player's two volume settings, 0 to 1: music (events under "event:/Music/") and every other
     // sound. Playing instances follow on the next update.
@@ -130,11 +144,14 @@ private:
     // as just used.
     void want(int event, bool starting);
     void syncReports();
+    // The bank streams its long sources when a pool is there to play them.
+    void connectStreaming();
 
     Log& log_;
     std::unique_ptr<AudioBank> bank_;
     std::unique_ptr<AudioMixer> mixer_;
     std::unique_ptr<AudioDevice> device_;
+    std::unique_ptr<SourceStreamer> streamer_;
     std::vector<Instance> instances_;
     Output output_ = Output::Offline;
     bool offThread_ = false;

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioMixer.h"
 
 #include "platform/audio/AudioBank.h"
+#include "platform/audio/SourceStreamer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,27 @@ namespace engine {
 namespace {
 // An immediate stop still ramps over a millisecond or so: a hard cut clicks.
 constexpr std::int64_t kDeclickFrames = 64;
+
+// Adds `n` stored samples of one layer to the stereo mix, the gains ramping by (sdl, sdr) a frame.
+void addRun(const std::int16_t* p, int ch, int n, float* o, const float* f, float gl, float gr, float sdl,
+            float sdr) {
+    if (ch == 1) {
+        for (int k = 0; k < n; ++k) {
+            const float s = float(p[k]) * f[k];
+            o[2 * k] += s * gl;
+            o[2 * k + 1] += s * gr;
+            gl += sdl;
+            gr += sdr;
+        }
+    } else {
+        for (int k = 0; k < n; ++k) {
+            o[2 * k] += float(p[2 * k]) * f[k] * gl;
+            o[2 * k + 1] += float(p[2 * k + 1]) * f[k] * gr;
+            gl += sdl;
+            gr += sdr;
+        }
+    }
+}
 } // namespace
 
 AudioMixer::AudioMixer() = default;
@@ -21,7 +43,7 @@ void AudioMixer::setBank(const AudioBank* bank) {
     bank_ = bank;
     for (int s = 0; s < kMaxVoices; ++s) {
         Voice& v = voices_[size_t(s)];
-        if (v.active) v.finished = v.serial;
+        if (v.active) finish(v);
         v.active = false;
         v.event = nullptr;
         staging_[size_t(s)].play = false;
@@ -35,6 +57,13 @@ void AudioMixer::setBank(const AudioBank* bank) {
 void AudioMixer::setLengthsOnly(bool on) {
     std::lock_guard lock(mutex_);
     lengthsOnly_ = on;
+}
+
+void AudioMixer::setStreamer(SourceStreamer* streamer) {
+    std::lock_guard lock(mutex_);
+    for (Voice& v : voices_)
+        releaseRings(v);
+    streamer_ = streamer;
 }
 
 void AudioMixer::publish() {
@@ -53,6 +82,7 @@ void AudioMixer::pull() {
         Voice& v = voices_[size_t(s)];
         if (c.serial != v.serial) {
             const std::uint32_t serial = c.serial;
+            releaseRings(v); // a restart streams from the first frame again
             const bool playable = c.play && c.stop != Stop::Immediate && bank_ && c.event >= 0 &&
                                   c.event < int(bank_->events().size());
             v = Voice{};
@@ -65,7 +95,7 @@ void AudioMixer::pull() {
             v.event = &bank_->events()[size_t(c.event)];
             v.eventIndex = c.event;
             v.loop = v.event->loop && !c.once;
-            v.waiting = !lengthsOnly_ && !bank_->eventReady(c.event);
+            v.waiting = !lengthsOnly_ && (!bank_->eventReady(c.event) || hasStreamedLayer(v));
             if (!v.waiting) measure(v);
             // A voice enters at its first gains, but rises from silence over its fade-in (at least a
             // millisecond or so, too short to soften an attack): a first sample far from zero clicks.
@@ -150,18 +180,62 @@ void AudioMixer::measure(Voice& v) {
     }
 }
 
+bool AudioMixer::hasStreamedLayer(const Voice& v) const {
+    for (const LayerDesc& l : v.event->layers) {
+        const SourceBuffer* src = bank_->source(l.source);
+        if (src && src->streamed()) return true;
+    }
+    return false;
+}
+
+void AudioMixer::claimRings(Voice& v) {
+    v.claimed = true;
+    const auto& layers = v.event->layers;
+    for (size_t l = 0; l < layers.size(); ++l) {
+        const SourceBuffer* src = bank_->source(layers[l].source);
+        if (!src || !src->streamed() || !streamer_) continue;
+        v.ring[l] = streamer_->claim(src, v.loop);
+        // No ring left: this layer plays silent rather than holding the voice back.
+        if (v.ring[l] < 0) streamer_->countNoRing();
+    }
+}
+
+bool AudioMixer::ringsPrimed(const Voice& v) const {
+    for (int ring : v.ring)
+        if (ring >= 0 && !streamer_->primed(ring)) return false;
+    return true;
+}
+
+void AudioMixer::releaseRings(Voice& v) {
+    for (int& ring : v.ring) {
+        if (ring >= 0 && streamer_) streamer_->release(ring);
+        ring = -1;
+    }
+    v.claimed = false;
+}
+
+void AudioMixer::finish(Voice& v) {
+    v.active = false;
+    v.finished = v.serial;
+    releaseRings(v);
+}
+
 void AudioMixer::mixVoice(Voice& v, const VoiceControl& c, float* out, int frames) {
     if (v.waiting) {
         // Stopped before it could sound: it ends unheard. Otherwise it holds at its first sample, all
-        // layers together, until the last of its sources is rendered.
+        // layers together, until the last of its sources is rendered and every stream ring has its
+        // first block.
         if (v.stopping) {
-            v.active = false;
-            v.finished = v.serial;
+            finish(v);
             return;
         }
         if (!bank_->eventReady(v.eventIndex)) return;
+        if (!v.claimed) {
+            measure(v);
+            claimRings(v);
+        }
+        if (!ringsPrimed(v)) return;
         v.waiting = false;
-        measure(v);
     }
     const auto& layers = v.event->layers;
     const int layerCount = int(layers.size());
@@ -197,7 +271,8 @@ void AudioMixer::mixVoice(Voice& v, const VoiceControl& c, float* out, int frame
                 if (!src || src->frames() == 0) continue;
                 if (gl0 == 0.f && gr0 == 0.f && c.gainL[l] == 0.f && c.gainR[l] == 0.f) continue;
                 const std::int64_t len = src->frames();
-                const std::int16_t* data = src->samples.data();
+                const int ring = v.ring[l];
+                if (src->streamed() && ring < 0) continue; // no ring was free: silent
                 // The stored integers become floats here: the source's scale rides on the layer gain.
                 const float scale = src->scale;
                 const int ch = src->channels;
@@ -209,50 +284,54 @@ void AudioMixer::mixVoice(Voice& v, const VoiceControl& c, float* out, int frame
                     lp += skip;
                 }
                 while (i < audible) {
-                    if (lp >= len) {
-                        if (!v.loop) break;
-                        lp %= len;
-                    }
-                    const int runLen = int(std::min<std::int64_t>(audible - i, len - lp));
-                    const std::int16_t* p = data + lp * ch;
-                    float* o = out + size_t(base + i) * 2;
-                    const float* f = fadeBuf_.data() + i;
-                    float gl = (gl0 + dl * float(base + i + 1)) * scale;
-                    float gr = (gr0 + dr * float(base + i + 1)) * scale;
-                    const float sdl = dl * scale, sdr = dr * scale;
-                    if (ch == 1) {
-                        for (int k = 0; k < runLen; ++k) {
-                            const float s = float(p[k]) * f[k];
-                            o[2 * k] += s * gl;
-                            o[2 * k + 1] += s * gr;
-                            gl += sdl;
-                            gr += sdr;
+                    const std::int16_t* p = nullptr;
+                    int runLen = 0;
+                    if (ring >= 0) {
+                        // A streamed layer reads the ring at its unwrapped position: the filler
+                        // wrote the loop's wrap into it already.
+                        if (!v.loop && lp >= len) break;
+                        const std::int64_t slot = lp % streamer_->ringFrames();
+                        std::int64_t want =
+                            std::min<std::int64_t>(audible - i, streamer_->ringFrames() - slot);
+                        if (!v.loop) want = std::min(want, len - lp);
+                        const std::int64_t ready = streamer_->readable(ring, lp);
+                        if (ready <= 0) {
+                            // The filler is late: what it has not written plays silent.
+                            std::int64_t missing = audible - i;
+                            if (!v.loop) missing = std::min(missing, len - lp);
+                            streamer_->countUnderrun(missing);
+                            break;
                         }
+                        runLen = int(std::min(want, ready));
+                        p = streamer_->data(ring) + slot;
                     } else {
-                        for (int k = 0; k < runLen; ++k) {
-                            o[2 * k] += float(p[2 * k]) * f[k] * gl;
-                            o[2 * k + 1] += float(p[2 * k + 1]) * f[k] * gr;
-                            gl += sdl;
-                            gr += sdr;
+                        if (lp >= len) {
+                            if (!v.loop) break;
+                            lp %= len;
                         }
+                        runLen = int(std::min<std::int64_t>(audible - i, len - lp));
+                        p = src->samples.data() + lp * ch;
                     }
+                    const float gl = (gl0 + dl * float(base + i + 1)) * scale;
+                    const float gr = (gr0 + dr * float(base + i + 1)) * scale;
+                    addRun(p, ch, runLen, out + size_t(base + i) * 2, fadeBuf_.data() + i, gl, gr, dl * scale,
+                           dr * scale);
                     i += runLen;
                     lp += runLen;
                 }
             }
         }
         v.pos += n;
-        if (audible < n || (v.stopping && v.fadeLeft == 0)) {
-            v.active = false;
-            v.finished = v.serial;
-        } else if (!v.loop && v.pos >= v.length) {
-            v.active = false;
-            v.finished = v.serial;
-        }
+        if (audible < n || (v.stopping && v.fadeLeft == 0) || (!v.loop && v.pos >= v.length)) finish(v);
     }
     for (int l = 0; l < layerCount; ++l) {
         v.curL[l] = c.gainL[l];
         v.curR[l] = c.gainR[l];
+        // Silent layers read nothing but move on all the same, so the filler keeps pace with them.
+        if (v.ring[l] >= 0)
+            streamer_->consumed(
+                v.ring[l],
+                std::max<std::int64_t>(0, v.pos - std::llround(layers[size_t(l)].startOffset * kAudioRate)));
     }
 }
 

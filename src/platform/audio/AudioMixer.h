@@ -13,6 +13,7 @@
 namespace engine {
 
 class AudioBank;
+class SourceStreamer;
 
 class AudioMixer {
 public:
@@ -38,6 +39,9 @@ public:
     // Main thread, with no device open: voices only keep time (the silent output), so they need the
     // lengths of their sources, never their samples, and nothing is rendered for them.
     void setLengthsOnly(bool on);
+    // Main thread, with the audio thread kept out: where streamed sources are read from (null: they
+    // play silent).
+    void setStreamer(SourceStreamer* streamer);
 
     // Main thread: the controls to publish next, and the serial each voice last finished (as of the
     // last publish or offline mix).
@@ -69,7 +73,9 @@ private:
         bool active = false;
         bool loop = false;
         bool stopping = false;
-        bool waiting = false; // its sources are still being rendered: it starts once they all are
+        // Its sources are still being rendered, or its stream rings filled: it starts once all are.
+        bool waiting = false;
+        bool claimed = false; // its streamed layers have their rings
         int eventIndex = -1;
         const EventDesc* event = nullptr;
         std::int64_t pos = 0;
@@ -79,18 +85,27 @@ private:
         std::int64_t fadeTotal = 1, fadeLeft = 0;
         float curL[kMaxLayers] = {};
         float curR[kMaxLayers] = {};
+        int ring[kMaxLayers] = {-1, -1, -1, -1, -1, -1, -1, -1}; // per streamed layer; -1: none
     };
+    static_assert(kMaxLayers == 8, "Voice::ring starts with one -1 per layer");
 
     void pull();
     void push();
     void run(float* out, int frames);
     void measure(Voice& v);
+    bool hasStreamedLayer(const Voice& v) const;
+    void claimRings(Voice& v);
+    bool ringsPrimed(const Voice& v) const;
+    void releaseRings(Voice& v);
+    // The voice is over: it reports its serial and gives its rings back.
+    void finish(Voice& v);
     void mixVoice(Voice& v, const VoiceControl& c, float* out, int frames);
     void limit(float* out, int frames);
 
     static constexpr int kChunk = 256;
     mutable std::mutex mutex_;
     const AudioBank* bank_ = nullptr;
+    SourceStreamer* streamer_ = nullptr;
     bool lengthsOnly_ = false;
     std::array<VoiceControl, kMaxVoices> staging_{}, shared_{}, local_{};
     std::array<std::uint32_t, kMaxVoices> reportShared_{}, reportMain_{};

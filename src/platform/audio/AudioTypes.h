@@ -1,6 +1,7 @@
 #pragma once
 // Small value types shared by the audio classes and their callers: instance handles, playback states
 // and stop modes.
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -19,5 +20,14 @@ struct EventHandle {
 enum class PlaybackState { Playing, Stopping, Stopped };
 
 enum class StopMode { AllowFadeOut, Immediate };
+
+// Bytes of audio samples held in the process: rendered and decoded sources in memory (dropped ones not
+// yet given back too), the stream rings, and the buffers of sources being rendered.
+struct AudioMemory {
+    size_t sources = 0;
+    size_t rings = 0;
+    size_t rendering = 0;
+    size_t total() const { return sources + rings + rendering; }
+};
 
 } // namespace engine

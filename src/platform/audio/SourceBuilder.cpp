@@ -139,11 +139,22 @@ template <Waveform W> float sumOscillators(std::vector<Osc>& oscs, double step) 
     return s;
 }
 
+size_t renderFrames(const SourceDesc& desc) {
+    return size_t(std::max(1.0, std::round(desc.seconds * kAudioRate)));
+}
+bool hasEcho(const SourceDesc& desc) {
+    return desc.echoDelay > 0 && desc.echoMix > 0;
+}
 } // namespace
+
+size_t SourceBuilder::workingBytes(const SourceDesc& desc) {
+    const size_t n = renderFrames(desc);
+    return n * sizeof(float) * (hasEcho(desc) ? 2 : 1) + n * sizeof(std::int16_t);
+}
 
 SourceBuffer SourceBuilder::synthesize(const SourceDesc& desc, std::uint32_t seed) {
     // The voices sum in floats; the source keeps only the finished mix, in its stored form.
-    std::vector<float> mix(size_t(std::max(1.0, std::round(desc.seconds * kAudioRate))), 0.f);
+    std::vector<float> mix(renderFrames(desc), 0.f);
     for (size_t i = 0; i < desc.voices.size(); ++i)
         renderVoice(desc.voices[i], desc, seed * 7919u + std::uint32_t(i) * 104729u + 1u, mix);
     applyEcho(desc, mix);
@@ -250,7 +261,7 @@ void SourceBuilder::renderVoice(const SynthVoice& v, const SourceDesc& desc, std
 }
 
 void SourceBuilder::applyEcho(const SourceDesc& desc, std::vector<float>& buf) {
-    if (desc.echoDelay <= 0 || desc.echoMix <= 0) return;
+    if (!hasEcho(desc)) return;
     const auto n = std::int64_t(buf.size());
     const auto d = std::max<std::int64_t>(1, std::llround(desc.echoDelay * kAudioRate));
     // line[i] = dry[i-d] + feedback * line[i-d]. A wrapped source repeats, so its echo is the steady

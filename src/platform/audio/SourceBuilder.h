@@ -11,6 +11,9 @@ namespace engine {
 class SourceBuilder {
 public:
     static SourceBuffer synthesize(const SourceDesc& desc, std::uint32_t seed);
+    // The bytes of samples a render of `desc` holds at most while it runs: the float mix, the echo's
+    // line, and the stored 16-bit copy.
+    static size_t workingBytes(const SourceDesc& desc);
 
 private:
     static void renderVoice(const SynthVoice& voice, const SourceDesc& desc, std::uint32_t seed,
