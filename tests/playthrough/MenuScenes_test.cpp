@@ -197,8 +197,8 @@ TEST(MenuCredits, TheCreditsScrollToTheEndAndGoBackToTheMenu) {
 }
 
 // On every screen shape, from the skip button's coming to the end of the scroll, no line of the credits
-// is drawn where the button is (a line counts where it is inside the scrolling view, which clips it), and
-// the last line ends wholly in view.
+// is drawn where the button is (a line counts where it is inside the scrolling view, which clips it); the
+// last line ends wholly in view, across the screen, with the end's question and buttons clear of it.
 TEST(MenuCredits, NoLineScrollsUnderTheSkipButtonOnAnyScreen) {
     struct Screen {
         int w, h;
@@ -247,10 +247,26 @@ TEST(MenuCredits, NoLineScrollsUnderTheSkipButtonOnAnyScreen) {
         }
         ASSERT_TRUE(f->world().Find("UI/EndOfScroll")) << "the scroll ends";
         EXPECT_EQ(overlaps, 0) << "line-frames drawn under the skip button";
+        f.step();
         const engine::ui::Rect thanks = rectOf("UI/Viewport/Principal/Last/Thanks");
         const engine::ui::Rect view = rectOf("UI/Viewport");
         EXPECT_GE(thanks.y, view.y);
         EXPECT_LE(thanks.yMax(), view.yMax());
+        // The end: the thanks and the question fit across the screen, and the question and its buttons
+        // keep clear of the thanks and of the skip button.
+        for (const char* path : {"UI/Viewport/Principal/Last/Thanks", "UI/EndOfScroll/RateUs/Ask"}) {
+            const engine::ui::Rect r = rectOf(path);
+            EXPECT_GE(r.x, 0) << path;
+            EXPECT_LE(r.xMax(), s.w) << path;
+        }
+        for (const char* path :
+             {"UI/EndOfScroll/RateUs/Ask", "UI/EndOfScroll/RateUs/Rate", "UI/EndOfScroll/Menu"}) {
+            EXPECT_EQ(engine::ui::Rect::intersect(rectOf(path), thanks).height, 0) << path;
+            EXPECT_EQ(engine::ui::Rect::intersect(rectOf(path), skip).width *
+                          engine::ui::Rect::intersect(rectOf(path), skip).height,
+                      0)
+                << path;
+        }
     }
 }
 
