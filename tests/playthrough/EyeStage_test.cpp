@@ -2,6 +2,7 @@
 // the music they move on, the prayer that brings the sun out once, and the sun's drop on and off its target.
 #include "audio/FMODParameterLerper.h"
 #include "audio/FMODSoundManager.h"
+#include "input/CameraController.h"
 #include "input/IC_Click_Tasker.h"
 #include "input/IC_Drag.h"
 #include "input/InputController.h"
@@ -328,6 +329,21 @@ TEST(EyeStage, OnEveryScreenTheEyeWorldIsInViewAndItsTargetsKeepAFingersSize) {
             EXPECT_NEAR(level->orthographicSize, cam->orthographicSize, 1e-3f);
             EXPECT_NEAR(level->transform().position().x, cam->transform().position().x, 1e-3f);
             EXPECT_NEAR(level->transform().position().y, cam->transform().position().y, 1e-3f);
+            // Turned to a wide shape, the level camera gets its own framing back (the stage puts it on the
+            // phone shot on a phone); turned tall again, the eye's shot.
+            const std::string tex = level->targetTexture;
+            level->targetTexture = "WideForTheTest";
+            level->targetWidth = 1280;
+            level->targetHeight = 720;
+            f.step();
+            EXPECT_EQ(level->orthographicSize, 5.4f);
+            const float wideY = CameraController::Instance->currentPlatform == Platform::Smartphone
+                                    ? f.find("Cameras/vc_levelCellphone")->transform().position().y
+                                    : 0;
+            EXPECT_NEAR(level->transform().position().y, wideY, 1e-4f);
+            level->targetTexture = tex;
+            f.step();
+            EXPECT_NEAR(level->orthographicSize, cam->orthographicSize, 1e-3f);
         } else {
             EXPECT_EQ(level->orthographicSize, 5.4f) << "as authored";
         }
