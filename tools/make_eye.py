@@ -479,7 +479,8 @@ vc = lambda name, pos, prio, fit, pfit=None, poff=None, size=5: obj(name, pos, [
     {"type": "VirtualCamera", "priority": prio, "orthographicSize": size, "fitSize": fit, "blendTime": 0},
     **({"portraitFitSize": pfit, "portraitOffset": poff} if pfit else {}))])
 
-NIGHT_FIT, NIGHT_PFIT = [9.4, 8.6], [8.2, 10.4]
+# the night: the stars with their touch areas whole, the lying man and the memory, on every shape
+NIGHT_FIT, NIGHT_PFIT = [9.4, 8.6], [9.0, 10.4]
 # The eye: the whole almond, the wolves and the sun on a wide screen; on a tall one the eye closer (the tips
 # of its corners past the screen's sides, every little man whole) with the sun below it.
 EYE_FIT, EYE_PFIT, EYE_POFF = [13.4, 9.0], [11.8, 12.0], [0, -1.2]
@@ -503,13 +504,16 @@ scene = {"scene": "5_Eye", "objects": [
     obj("LevelCamera", [X, 0, -10], [{"type": "Camera", "orthographicSize": 5.4, "backgroundColor": "#1A2040",
                                       "enabled": False},
                                      {"type": "MatchVirtualCameraShot", "shot": "Cameras/vc_level", "tallScreensOnly": True}]),
+    # the sky and the ground go on past the top and the bottom of a tall screen in their end colours
     obj("Night", [0, 1], [{"type": "SkyGradient", "size": [40, 16], "colors": ["#18224A", "#030616"], "sortingOrder": -100}], [
+        obj("Above", [0, 12], [sr("Rectangle", size=[40, 8], color="#030616", sortingOrder=-100)]),
         obj("Stars", [0, 1], [{"type": "StarField", "seed": 55, "count": 90, "area": [22, 8], "sizeRange": [0.05, 0.16],
                                "alphaRange": [0.3, 0.8], "twinkle": 0.3, "sortingOrder": -90}]),
         obj("Memory", [0, 0], [{"type": "SkyGradient", "size": [40, 16], "colors": ["#3A3360", "#151030"], "sortingOrder": -95}],
-            active=False)]),
+            [obj("Above", [0, 12], [sr("Rectangle", size=[40, 8], color="#151030", sortingOrder=-95)])], active=False)]),
     obj("Ground", [0, -4.2], [{"type": "Hills", "seed": 55, "count": 6, "width": 30, "heightRange": [0.8, 1.8],
-                               "depth": 3, "colors": ["#141A34", "#0A0E20"], "sortingOrder": -60}]),
+                               "depth": 3, "colors": ["#141A34", "#0A0E20"], "sortingOrder": -60}], [
+        obj("Below", [0, -7], [sr("Rectangle", size=[40, 8], color="#0A0E20", sortingOrder=-60)])]),
     obj("SubStage_StarSays", children=[obj("Stars", children=[star(i) for i in range(5)])]),
     obj("SubStage_Remember", active=False, children=[
         obj("Hill", [2.6, -2.75], [sr("Ellipse", size=[2.6, 1.2], color="#241E3A", sortingOrder=28)]),

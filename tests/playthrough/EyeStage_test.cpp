@@ -104,6 +104,9 @@ struct Eye : velun::test::StageFixture {
     // Plays the star game and the memory up to the eye world, which then takes touches.
     void toTheEye() {
         load();
+        fromTheStarsToTheEye();
+    }
+    void fromTheStarsToTheEye() {
         ASSERT_GE(framesUntilAllowed(400), 0);
         touchPattern();
         ASSERT_TRUE(stepUntil([&] { return interaction(); }, 400));
@@ -263,10 +266,11 @@ TEST(EyeStage, APatternMustNameEveryStarOnce) {
     }
 }
 
-// On every screen the eye world's targets (the little men at home and at work, the wolves, the sun at its
-// place) are whole on screen and at least 48 dp; a wide screen shows the whole almond with the sun beside it,
-// and a tall one frames the eye closer with the sun below it. The level camera, which draws the eye for the
-// fades, frames it as the view it cuts to on a tall screen and keeps its own size on a wide one.
+// On every screen the stars and the lying man, and then the eye world's targets (the little men at home and
+// at work, the wolves, the sun at its place), are whole on screen and at least 48 dp; a wide screen shows the
+// whole almond with the sun beside it, and a tall one frames the eye closer with the sun below it. The level
+// camera, which draws the eye for the fades, frames it as the view it cuts to on a tall screen and keeps its
+// own size on a wide one.
 TEST(EyeStage, OnEveryScreenTheEyeWorldIsInViewAndItsTargetsKeepAFingersSize) {
     struct Shape {
         int w, h;
@@ -278,14 +282,12 @@ TEST(EyeStage, OnEveryScreenTheEyeWorldIsInViewAndItsTargetsKeepAFingersSize) {
         SCOPED_TRACE(std::to_string(sh.w) + "x" + std::to_string(sh.h));
         const bool tall = sh.h > sh.w;
         Eye f(screen(sh.w, sh.h, sh.dpi));
-        f.toTheEye();
-        f.step(30);
+        f.load();
         engine::Camera* cam = engine::Camera::main(*f);
         auto inView = [&](engine::Vector3 p) {
             engine::Vector3 v = cam->WorldToViewportPoint(p);
             return v.x >= -1e-4f && v.x <= 1 + 1e-4f && v.y >= -1e-4f && v.y <= 1 + 1e-4f;
         };
-        const float pxPerUnit = cam->WorldToScreenPoint({1, 0, 0}).x - cam->WorldToScreenPoint({0, 0, 0}).x;
         const float pxPerDp = sh.dpi / 160;
         std::vector<std::string> targets = {"SubStage_Eye/SunHome/Sun", "SubStage_Eye/Wolves/Wolf1",
                                             "SubStage_Eye/Wolves/Wolf2"};
@@ -293,6 +295,8 @@ TEST(EyeStage, OnEveryScreenTheEyeWorldIsInViewAndItsTargetsKeepAFingersSize) {
             targets.push_back(f.man(n));
         auto checkTargets = [&](const char* when) {
             SCOPED_TRACE(when);
+            const float pxPerUnit =
+                cam->WorldToScreenPoint({1, 0, 0}).x - cam->WorldToScreenPoint({0, 0, 0}).x;
             for (const std::string& path : targets) {
                 if (!f.find(path)->activeInHierarchy()) continue; // the sun, until it rises
                 const engine::Collider2D* c = f.find(path)->GetComponent<engine::Collider2D>();
@@ -313,6 +317,15 @@ TEST(EyeStage, OnEveryScreenTheEyeWorldIsInViewAndItsTargetsKeepAFingersSize) {
                 EXPECT_GE(std::min(x1 - x0, y1 - y0) * pxPerUnit / pxPerDp, 48) << path;
             }
         };
+        std::vector<std::string> eyeTargets = targets;
+        targets.clear();
+        for (int n = 1; n <= 5; ++n)
+            targets.push_back(f.star(n));
+        targets.push_back("SubStage_Principal/ManLying");
+        checkTargets("the stars");
+        f.fromTheStarsToTheEye();
+        f.step(30);
+        targets = eyeTargets;
         checkTargets("the eye begins");
         const engine::Vector3 pupil = f.find("SubStage_Eye/Pupil")->transform().position();
         const engine::Vector3 sunHome = f.find("SubStage_Eye/SunHome")->transform().position();
