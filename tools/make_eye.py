@@ -22,6 +22,9 @@ elif len(sys.argv) != 1:
 A = "assets/"
 EYE_X = 100
 PATTERN = [3, 1, 4, 2, 5]
+# The sun's place in the eye world (local to it): beside the eye on a wide screen; on a tall one below it, so
+# the tall view can frame the eye closer. It rises SUN_RISE units into its place.
+SUN_HOME, SUN_HOME_TALL, SUN_RISE = [5.6, 2.6], [3.0, -6.2], 6
 STARS = [[-3.6, 1.6], [-1.8, 2.8], [0, 3.3], [1.8, 2.8], [3.6, 1.6]]
 
 
@@ -290,8 +293,8 @@ t_phone = timeline("StartTransition_Celphone", "On a phone the eye opens with a 
     curves_track(CURTAIN, [curve("SpriteRenderer.color", [k(0, [1, 1, 1, 0.6]), k(1.5, [1, 1, 1, 0])])]),
 ])
 t_sun = timeline("SunAppear", "The two little men pray; the rain stops and the sun rises over the eye.", 4.0, [
-    curves_track("/SubStage_Eye/Sun", [on(0.2), curve("position", [k(0.2, [EYE_X + 5.6, -3.4]), k(3.6, [EYE_X + 5.6, 2.6])],
-                                                      interp="smooth"),
+    curves_track("/SubStage_Eye/SunHome/Sun", [on(0.2), curve("position", [k(0.2, [0, -SUN_RISE]), k(3.6, [0, 0])],
+                                                              interp="smooth"),
                                        curve("SpriteRenderer.color.a", [k(0.2, 0), k(2.0, 1)])]),
     curves_track("/SubStage_Eye/Sky", [curve("SpriteRenderer.color.a", [k(0, 0), k(4, 0.3)], interp="smooth")]),
 ])
@@ -348,10 +351,13 @@ for i in range(3, 14, 2):
     a = math.pi * i / 16
     x, y = 6.3 * math.cos(a), 3.5 * math.sin(a) * (1 - 0.25 * (math.cos(a)) ** 2)
     LASHES += [[round(x, 3), round(y, 3)], [round(x * 1.06, 3), round(y + 0.45, 3)], [round(x, 3), round(y, 3)]]
+# The woodcutter stands near the eye's left corner: his touch area leans inwards, so it stays whole in the
+# tall view, which leaves the corners' tips out.
+TOUCH_SHIFT = {"Littleman1": 0.25}
 men = []
 for (name, home, work, color, taskname, asleep, reaches) in MEN:
     extra = [obj("Zzz", [0.35, 0.5], [sr("Circle", size=[0.16, 0.16], color=[0.8, 0.85, 1, 0.9], sortingOrder=33)])] if asleep else []
-    comps = [{"type": "BoxCollider2D", "size": [1.8, 1.9], "offset": [0, 0.2]},
+    comps = [{"type": "BoxCollider2D", "size": [1.8, 1.9], "offset": [TOUCH_SHIFT.get(name, 0), 0.2]},
              {"type": "Animator", "controller": man_controller(name, [X + home[0], home[1]], [X + work[0], work[1]], asleep, reaches)},
              {"type": "IC_Click_Tasker", "tasks": ["../Tasks/" + taskname], "sfx_negate": "event:/SFX/UI/Negate",
               "canMove": not asleep, "canDoTask": True},
@@ -443,9 +449,9 @@ stage = {
     "anim_wolf2Victim": "SubStage_Eye/Wolves/Wolf2/Body",
     "anim_litlemans": ["SubStage_Eye/Littlemen/" + m[0] for m in MEN],
     "anim_waterUp": "SubStage_Eye/River",
-    "ic_sun": "SubStage_Eye/Sun",
+    "ic_sun": "SubStage_Eye/SunHome/Sun",
     "sunBackground": "SubStage_Eye/SunBackground",
-    "sunGoToPosition": "SubStage_Eye/Sun",
+    "sunGoToPosition": "SubStage_Eye/SunHome/Sun",
     "anim_littleRonsoco": "SubStage_Eye/LittleRonsoco",
     "manLyingTouchSFX": "event:/SFX/Eye/ManLyingTouch",
     "manTranformToWhiteMusic": "event:/SFX/Eye/ManTransformToWhite",
@@ -473,8 +479,11 @@ vc = lambda name, pos, prio, fit, pfit=None, poff=None, size=5: obj(name, pos, [
     {"type": "VirtualCamera", "priority": prio, "orthographicSize": size, "fitSize": fit, "blendTime": 0},
     **({"portraitFitSize": pfit, "portraitOffset": poff} if pfit else {}))])
 
-NIGHT_FIT, NIGHT_PFIT = [9.4, 8.6], [8.2, 10.4]
-EYE_FIT, EYE_PFIT = [13.4, 9.0], [13.4, 9.0]
+# the night: the stars with their touch areas whole, the lying man and the memory, on every shape
+NIGHT_FIT, NIGHT_PFIT = [9.4, 8.6], [9.0, 10.4]
+# The eye: the whole almond, the wolves and the sun on a wide screen; on a tall one the eye closer (the tips
+# of its corners past the screen's sides, every little man whole) with the sun below it.
+EYE_FIT, EYE_PFIT, EYE_POFF = [13.4, 9.0], [11.8, 12.0], [0, -1.2]
 scene = {"scene": "5_Eye", "objects": [
     obj("Stage", comps=[stage, {"type": "CinematicManager"}, {"type": "ShaderTextureManager"},
                         {"type": "Music_Settings", "musicParameterSettings": [
@@ -489,17 +498,22 @@ scene = {"scene": "5_Eye", "objects": [
         vc("vcam_Smartphone", [0, 0.3, -10], 1, NIGHT_FIT, NIGHT_PFIT, [0, 0.2]),
         vc("vcam_Tablet", [0, 0.3, -10], 1, NIGHT_FIT, NIGHT_PFIT, [0, 0.2]),
         vc("vc_remember", [0, 0.3, -10], 10, NIGHT_FIT, NIGHT_PFIT, [0, 0.2]),
-        vc("vc_level", [X, 0, -10], 5, EYE_FIT, EYE_PFIT, [0, 0]),
-        vc("vc_levelCellphone", [X, 0.2, -10], 4, EYE_FIT, EYE_PFIT, [0, 0])]},
+        vc("vc_level", [X, 0, -10], 5, EYE_FIT, EYE_PFIT, EYE_POFF),
+        vc("vc_levelCellphone", [X, 0.2, -10], 4, EYE_FIT, EYE_PFIT, [EYE_POFF[0], EYE_POFF[1] - 0.2])]},
+    # on a tall screen the fades show the eye as its shot will frame it; a wide one keeps this camera's size
     obj("LevelCamera", [X, 0, -10], [{"type": "Camera", "orthographicSize": 5.4, "backgroundColor": "#1A2040",
-                                      "enabled": False}]),
+                                      "enabled": False},
+                                     {"type": "MatchVirtualCameraShot", "shot": "Cameras/vc_level", "tallScreensOnly": True}]),
+    # the sky and the ground go on past the top and the bottom of a tall screen in their end colours
     obj("Night", [0, 1], [{"type": "SkyGradient", "size": [40, 16], "colors": ["#18224A", "#030616"], "sortingOrder": -100}], [
+        obj("Above", [0, 12], [sr("Rectangle", size=[40, 8], color="#030616", sortingOrder=-100)]),
         obj("Stars", [0, 1], [{"type": "StarField", "seed": 55, "count": 90, "area": [22, 8], "sizeRange": [0.05, 0.16],
                                "alphaRange": [0.3, 0.8], "twinkle": 0.3, "sortingOrder": -90}]),
         obj("Memory", [0, 0], [{"type": "SkyGradient", "size": [40, 16], "colors": ["#3A3360", "#151030"], "sortingOrder": -95}],
-            active=False)]),
+            [obj("Above", [0, 12], [sr("Rectangle", size=[40, 8], color="#151030", sortingOrder=-95)])], active=False)]),
     obj("Ground", [0, -4.2], [{"type": "Hills", "seed": 55, "count": 6, "width": 30, "heightRange": [0.8, 1.8],
-                               "depth": 3, "colors": ["#141A34", "#0A0E20"], "sortingOrder": -60}]),
+                               "depth": 3, "colors": ["#141A34", "#0A0E20"], "sortingOrder": -60}], [
+        obj("Below", [0, -7], [sr("Rectangle", size=[40, 8], color="#0A0E20", sortingOrder=-60)])]),
     obj("SubStage_StarSays", children=[obj("Stars", children=[star(i) for i in range(5)])]),
     obj("SubStage_Remember", active=False, children=[
         obj("Hill", [2.6, -2.75], [sr("Ellipse", size=[2.6, 1.2], color="#241E3A", sortingOrder=28)]),
@@ -517,7 +531,9 @@ scene = {"scene": "5_Eye", "objects": [
                                {"type": "BoxCollider2D", "size": [5.6, 1.6]},
                                {"type": "TextController", "id_text": "txt_remember", "isEventKey_Begin": True,
                                 "vel_dis": 0.05, "sfx_clicked": "event:/SFX/UI/TextClicked"}])]),
-    obj("SubStage_Eye", active=False, children=[
+    obj("SubStage_Eye", active=False, comps=[
+        {"type": "AspectLayout", "portraitPlaces": [
+            {"target": "SubStage_Eye/SunHome", "position": [X + SUN_HOME_TALL[0], SUN_HOME_TALL[1], 0]}]}], children=[
         obj("Night", [X, 1], [{"type": "SkyGradient", "size": [44, 40], "colors": ["#1C2A50", "#060A1C"], "sortingOrder": -100}],
             [obj("Stars", [0, 1.5], [{"type": "StarField", "seed": 505, "count": 60, "area": [24, 9], "sizeRange": [0.04, 0.12],
                                       "alphaRange": [0.25, 0.7], "twinkle": 0.3, "sortingOrder": -98}])]),
@@ -541,15 +557,17 @@ scene = {"scene": "5_Eye", "objects": [
         obj("Wolves", children=[wolf_obj(1, [-3.9, 3.55]), wolf_obj(2, [3.3, 3.75])]),
         obj("LittleRonsoco", [X - 2.4, -3.0], [sr("RoundedRectangle", size=[0.6, 0.3], radius=0.12, color="#A07850",
                                                  sortingOrder=30), {"type": "Animator", "controller": little_ronsoco}]),
-        obj("SunHome", [X + 5.6, 2.6]),
-        obj("Sun", [X + 5.6, -3.4], [sr("Circle", size=[1.3, 1.3], color="#FFD060", sortingOrder=60),
-                                     {"type": "CircleCollider2D", "radius": 0.9},
-                                     {"type": "IC_Drag", "colliderRadius": 0.6, "collideTag_name": "none", "dragVelocity": 8,
-                                      "returnVelocity": 4, "returnPosition": "SubStage_Eye/SunHome"},
-                                     {"type": "ObjectController"},
-                                     {"type": "GoToPosition", "goalPosition": "SubStage_Eye/Pupil", "goalScale": [1.6, 1.6, 1], "enabled": False}],
-            [obj("Glow", comps=[{"type": "Glow", "size": 3.4, "color": [1, 0.85, 0.4, 0.08], "sortingOrder": 59}])],
-            active=False),
+        # the sun hangs from its place, so the place can move on a tall screen and the rise comes along
+        obj("SunHome", [X + SUN_HOME[0], SUN_HOME[1]], children=[
+            obj("Sun", [0, -SUN_RISE], [sr("Circle", size=[1.3, 1.3], color="#FFD060", sortingOrder=60),
+                                        {"type": "CircleCollider2D", "radius": 0.9},
+                                        {"type": "IC_Drag", "colliderRadius": 0.6, "collideTag_name": "none", "dragVelocity": 8,
+                                         "returnVelocity": 4, "returnPosition": "SubStage_Eye/SunHome"},
+                                        {"type": "ObjectController"},
+                                        {"type": "GoToPosition", "goalPosition": "SubStage_Eye/Pupil", "goalScale": [1.6, 1.6, 1],
+                                         "enabled": False}],
+                [obj("Glow", comps=[{"type": "Glow", "size": 3.4, "color": [1, 0.85, 0.4, 0.08], "sortingOrder": 59}])],
+                active=False)]),
         obj("SunBackground", [X, 0.3], [{"type": "Glow", "size": 9, "color": [1, 0.9, 0.55, 0.06], "sortingOrder": -46}],
             active=False),
         obj("Flower", [X, 1.7], [{"type": "EyeFlowerFMODSoundEmiter", "flowerSOund": "event:/SFX/Eye/FlowerGrow"}], [
@@ -600,7 +618,7 @@ eye = [{"waitUntil": "interaction allowed", "timeout": 20}, {"log": "playthrough
 for name in ["Littleman1", "Littleman2", "Littleman3", "Littleman6", "Littleman4", "Littleman5"]:
     eye += [tap("SubStage_Eye/Littlemen/" + name), wait(3.2)]
 eye += [{"waitUntil": "interaction allowed", "timeout": 20}, {"log": "playthrough: the sun"},
-        {"drag": {"object": "SubStage_Eye/Sun"}, "to": {"object": "SubStage_Eye/Pupil"}, "duration": 1.0, "holdEnd": 10},
+        {"drag": {"object": "SubStage_Eye/SunHome/Sun"}, "to": {"object": "SubStage_Eye/Pupil"}, "duration": 1.0, "holdEnd": 10},
         {"waitScene": "6_NonInfinityLighthouse", "timeout": 30}]
 remember = [{"waitUntil": "interaction allowed", "timeout": 20}, {"log": "playthrough: the memory"},
             tap("SubStage_Remember/Ronsoco"), {"waitUntil": "interaction allowed", "timeout": 20}, wait(1.0),

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -179,6 +180,51 @@ TEST(Candles, TheSceneChoosesWhatTheFadesTriggerPointDoes) {
         EXPECT_EQ(f.stage->virtualCamera_blackScene->priority, c.black);
         EXPECT_EQ(f.allowed(), c.allowed);
     }
+}
+
+} // namespace
+
+namespace {
+
+// An opening aviary's door turns about its hinge on the cage's outer side: that edge never moves, the door
+// narrows towards it, and it ends open beyond it at nearly its full width (a squeeze would shrink it in
+// place, both edges moving in).
+TEST(Candles, TheAviaryDoorsSwingOpenOnTheirHingesOutwards) {
+    Candles f;
+    ASSERT_TRUE(f.engine->scenes().LoadSceneNow("2_Candles"));
+    f.step();
+    f.stage = dynamic_cast<SC_Begining_DeadmanCandles*>(StageBaseController::Instance.get());
+    ASSERT_NE(f.stage, nullptr);
+    const float halfWidth = 0.4f; // of the door, as drawn
+    struct Door {
+        std::string cage;
+        float outward; // the side the hinge is on: -1 left, +1 right
+    };
+    const Door doors[] = {{"EndScene/Aviary_0", -1}, {"EndScene/Aviary_1", 1}};
+    f.find("EndScene")->SetActive(true); // the aviaries open as the end comes
+    f.stage->TriggerAviarys();
+    bool wentEdgeOn = false;
+    for (int frame = 0; frame <= 50; ++frame) {
+        for (const Door& d : doors) {
+            SCOPED_TRACE(d.cage + " frame " + std::to_string(frame));
+            engine::SceneObject* cage = f.find(d.cage);
+            engine::SceneObject* door = f.find(d.cage + "/Hinge/Door");
+            ASSERT_NE(door, nullptr);
+            const float cageX = cage->transform().position().x;
+            const float hingeX = cageX + d.outward * halfWidth;
+            const float centre = door->transform().position().x;
+            const float width = door->transform().lossyScale().x; // signed: negative once it has turned past
+            // the hinge edge of the door stays on the hinge
+            EXPECT_NEAR(centre + d.outward * width * halfWidth, hingeX, 1e-3f);
+            if (std::abs(width) < 0.1f) wentEdgeOn = true;
+            if (frame == 50) {
+                EXPECT_LT(width, -0.7f) << "open, seen from its inside, nearly at full width";
+                EXPECT_GT((centre - hingeX) * d.outward, 0.25f) << "beyond the cage's outer side";
+            }
+        }
+        f.step();
+    }
+    EXPECT_TRUE(wentEdgeOn) << "the door turns through edge-on";
 }
 
 } // namespace

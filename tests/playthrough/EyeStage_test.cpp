@@ -2,6 +2,7 @@
 // the music they move on, the prayer that brings the sun out once, and the sun's drop on and off its target.
 #include "audio/FMODParameterLerper.h"
 #include "audio/FMODSoundManager.h"
+#include "input/CameraController.h"
 #include "input/IC_Click_Tasker.h"
 #include "input/IC_Drag.h"
 #include "input/InputController.h"
@@ -103,6 +104,9 @@ struct Eye : velun::test::StageFixture {
     // Plays the star game and the memory up to the eye world, which then takes touches.
     void toTheEye() {
         load();
+        fromTheStarsToTheEye();
+    }
+    void fromTheStarsToTheEye() {
         ASSERT_GE(framesUntilAllowed(400), 0);
         touchPattern();
         ASSERT_TRUE(stepUntil([&] { return interaction(); }, 400));
@@ -186,16 +190,16 @@ TEST(EyeStage, SixTasksMoveTheEyeMusicOnFiveTimes) {
 TEST(EyeStage, TheSunDroppedOffItsTargetGlidesBackAndOnItTheFlowerGrows) {
     Eye f;
     f.toTheSun();
-    auto* sun = f.find("SubStage_Eye/Sun")->GetComponent<IC_Drag>();
+    auto* sun = f.find("SubStage_Eye/SunHome/Sun")->GetComponent<IC_Drag>();
     const engine::Vector3 home = f.find("SubStage_Eye/SunHome")->transform().position();
-    f.drag("SubStage_Eye/Sun", home + engine::Vector3(-2.5, -4.5, 0)); // well clear of the pupil
+    f.drag("SubStage_Eye/SunHome/Sun", home + engine::Vector3(-2.5, -4.5, 0)); // well clear of the pupil
     EXPECT_GT((sun->transform().position() - home).magnitude(), 3) << "the sun followed the finger";
     f.step(120);
     EXPECT_LT((sun->transform().position() - home).magnitude(), 0.1f);
     EXPECT_TRUE(sun->GetComponent<engine::Collider2D>()->enabled());
     EXPECT_TRUE(f.interaction());
 
-    f.drag("SubStage_Eye/Sun", f.find("SubStage_Eye/Pupil")->transform().position());
+    f.drag("SubStage_Eye/SunHome/Sun", f.find("SubStage_Eye/Pupil")->transform().position());
     EXPECT_FALSE(f.interaction());
     EXPECT_FALSE(sun->ReturnToOriginalPosition());
     EXPECT_TRUE(f.find("SubStage_Eye/SunBackground")->activeSelf());
@@ -205,7 +209,7 @@ TEST(EyeStage, TheSunDroppedOffItsTargetGlidesBackAndOnItTheFlowerGrows) {
 TEST(EyeStage, OnlyTheSunOnATaggedTargetIsAHandledDrop) {
     Eye f;
     f.load();
-    auto* sun = f.find("SubStage_Eye/Sun")->GetComponent<engine::Collider2D>();
+    auto* sun = f.find("SubStage_Eye/SunHome/Sun")->GetComponent<engine::Collider2D>();
     auto* pupil = f.find("SubStage_Eye/Pupil")->GetComponent<engine::Collider2D>();
     auto* man = f.find(f.man(1))->GetComponent<engine::Collider2D>();
     struct Case {
@@ -262,44 +266,104 @@ TEST(EyeStage, APatternMustNameEveryStarOnce) {
     }
 }
 
+// On every screen the stars and the lying man, and then the eye world's targets (the little men at home and
+// at work, the wolves, the sun at its place), are whole on screen and at least 48 dp; a wide screen shows the
+// whole almond with the sun beside it, and a tall one frames the eye closer with the sun below it. The level
+// camera, which draws the eye for the fades, frames it as the view it cuts to on a tall screen and keeps its
+// own size on a wide one.
 TEST(EyeStage, OnEveryScreenTheEyeWorldIsInViewAndItsTargetsKeepAFingersSize) {
     struct Shape {
         int w, h;
         float dpi;
     };
-    for (Shape sh : {Shape{720, 1560, 320}, Shape{1280, 720, 320}, Shape{1536, 2048, 264}}) {
+    for (Shape sh :
+         {Shape{400, 740, 160}, Shape{360, 800, 160}, Shape{720, 1560, 320}, Shape{1536, 2048, 264},
+          Shape{1280, 720, 320}, Shape{1024, 768, 160}, Shape{2560, 1080, 400}}) {
         SCOPED_TRACE(std::to_string(sh.w) + "x" + std::to_string(sh.h));
+        const bool tall = sh.h > sh.w;
         Eye f(screen(sh.w, sh.h, sh.dpi));
-        f.toTheEye();
-        f.step(30);
+        f.load();
         engine::Camera* cam = engine::Camera::main(*f);
-        const engine::Vector3 eye = f.find("SubStage_Eye/Pupil")->transform().position();
-        const engine::Vector3 sunHome = f.find("SubStage_Eye/SunHome")->transform().position();
-        for (engine::Vector3 p : {eye + engine::Vector3(-6.3f, 0, 0), eye + engine::Vector3(6.3f, 0, 0),
-                                  sunHome + engine::Vector3(0.65f, 0.65f, 0)}) {
+        auto inView = [&](engine::Vector3 p) {
             engine::Vector3 v = cam->WorldToViewportPoint(p);
-            EXPECT_TRUE(v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1) << p.x << " " << p.y;
-        }
-        const float pxPerUnit = cam->WorldToScreenPoint({1, 0, 0}).x - cam->WorldToScreenPoint({0, 0, 0}).x;
+            return v.x >= -1e-4f && v.x <= 1 + 1e-4f && v.y >= -1e-4f && v.y <= 1 + 1e-4f;
+        };
         const float pxPerDp = sh.dpi / 160;
-        std::vector<std::string> targets = {"SubStage_Eye/Sun", "SubStage_Eye/Wolves/Wolf1",
+        std::vector<std::string> targets = {"SubStage_Eye/SunHome/Sun", "SubStage_Eye/Wolves/Wolf1",
                                             "SubStage_Eye/Wolves/Wolf2"};
         for (int n = 1; n <= 6; ++n)
             targets.push_back(f.man(n));
-        for (const std::string& path : targets) {
-            engine::ColliderShape shape;
-            ASSERT_TRUE(f.find(path)->GetComponent<engine::Collider2D>()->describe(shape)) << path;
-            float side = 2 * shape.radius;
-            if (!shape.circle) {
+        auto checkTargets = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const float pxPerUnit =
+                cam->WorldToScreenPoint({1, 0, 0}).x - cam->WorldToScreenPoint({0, 0, 0}).x;
+            for (const std::string& path : targets) {
+                if (!f.find(path)->activeInHierarchy()) continue; // the sun, until it rises
+                const engine::Collider2D* c = f.find(path)->GetComponent<engine::Collider2D>();
+                engine::ColliderShape shape;
+                ASSERT_TRUE(c->describe(shape)) << path;
+                std::vector<engine::Vector2> outline =
+                    shape.pieces.empty() ? std::vector<engine::Vector2>{} : shape.pieces[0];
+                if (shape.circle)
+                    for (engine::Vector2 d : {engine::Vector2(-1, -1), engine::Vector2(1, 1)})
+                        outline.push_back(shape.center + d * shape.radius);
                 float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
-                for (const auto& piece : shape.pieces)
-                    for (engine::Vector2 q : piece)
-                        x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y),
-                        y1 = std::max(y1, q.y);
-                side = std::min(x1 - x0, y1 - y0);
+                for (engine::Vector2 q : outline) {
+                    const engine::Vector3 w = c->transform().TransformPoint({q.x, q.y, 0});
+                    EXPECT_TRUE(inView(w)) << path << " reaches " << w.x << " " << w.y;
+                    x0 = std::min(x0, w.x), x1 = std::max(x1, w.x), y0 = std::min(y0, w.y),
+                    y1 = std::max(y1, w.y);
+                }
+                EXPECT_GE(std::min(x1 - x0, y1 - y0) * pxPerUnit / pxPerDp, 48) << path;
             }
-            EXPECT_GE(side * pxPerUnit / pxPerDp, 48) << path;
+        };
+        std::vector<std::string> eyeTargets = targets;
+        targets.clear();
+        for (int n = 1; n <= 5; ++n)
+            targets.push_back(f.star(n));
+        targets.push_back("SubStage_Principal/ManLying");
+        checkTargets("the stars");
+        f.fromTheStarsToTheEye();
+        f.step(30);
+        targets = eyeTargets;
+        checkTargets("the eye begins");
+        const engine::Vector3 pupil = f.find("SubStage_Eye/Pupil")->transform().position();
+        const engine::Vector3 sunHome = f.find("SubStage_Eye/SunHome")->transform().position();
+        if (!tall) {
+            for (engine::Vector3 p :
+                 {pupil + engine::Vector3(-6.3f, 0, 0), pupil + engine::Vector3(6.3f, 0, 0)})
+                EXPECT_TRUE(inView(p)) << "the almond's corners";
+            EXPECT_GT(sunHome.x, pupil.x + 5) << "the sun beside the eye";
+        } else {
+            EXPECT_LT(sunHome.y, pupil.y - 5) << "the sun below the eye";
         }
+        engine::Camera* level = f.find("LevelCamera")->GetComponent<engine::Camera>();
+        if (tall) {
+            EXPECT_NEAR(level->orthographicSize, cam->orthographicSize, 1e-3f);
+            EXPECT_NEAR(level->transform().position().x, cam->transform().position().x, 1e-3f);
+            EXPECT_NEAR(level->transform().position().y, cam->transform().position().y, 1e-3f);
+            // Turned to a wide shape, the level camera gets its own framing back (the stage puts it on the
+            // phone shot on a phone); turned tall again, the eye's shot.
+            const std::string tex = level->targetTexture;
+            level->targetTexture = "WideForTheTest";
+            level->targetWidth = 1280;
+            level->targetHeight = 720;
+            f.step();
+            EXPECT_EQ(level->orthographicSize, 5.4f);
+            const float wideY = CameraController::Instance->currentPlatform == Platform::Smartphone
+                                    ? f.find("Cameras/vc_levelCellphone")->transform().position().y
+                                    : 0;
+            EXPECT_NEAR(level->transform().position().y, wideY, 1e-4f);
+            level->targetTexture = tex;
+            f.step();
+            EXPECT_NEAR(level->orthographicSize, cam->orthographicSize, 1e-3f);
+        } else {
+            EXPECT_EQ(level->orthographicSize, 5.4f) << "as authored";
+        }
+        f.allTasks();
+        ASSERT_TRUE(f.stepUntil([&] { return f.interaction(); }, 300)) << "the sun is out";
+        ASSERT_TRUE(f.find("SubStage_Eye/SunHome/Sun")->activeInHierarchy());
+        checkTargets("the men at work, the sun at its place");
     }
 }
 

@@ -8,6 +8,8 @@
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/Preferences.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "presentation/TextTranslatorController.h"
 #include "support/EngineFixture.h"
@@ -192,6 +194,80 @@ TEST(MenuCredits, TheCreditsScrollToTheEndAndGoBackToTheMenu) {
                       (dir / "prefs.json").string() + "'");
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE((r.out + r.err).find("credits: back in the menu"), std::string::npos) << r.out << r.err;
+}
+
+// On every screen shape, from the skip button's coming to the end of the scroll, no line of the credits
+// is drawn where the button is (a line counts where it is inside the scrolling view, which clips it); the
+// last line ends wholly in view, across the screen, with the end's question and buttons clear of it.
+TEST(MenuCredits, NoLineScrollsUnderTheSkipButtonOnAnyScreen) {
+    struct Screen {
+        int w, h;
+        float dpi;
+    };
+    for (Screen s : {Screen{1280, 720, 160}, Screen{1024, 768, 160}, Screen{400, 740, 160},
+                     Screen{360, 800, 160}, Screen{1080, 1920, 480}, Screen{2560, 1080, 400}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        engine::EngineOptions o;
+        o.width = s.w;
+        o.height = s.h;
+        o.dpi = s.dpi;
+        Shipped f(o);
+        ASSERT_TRUE(f->scenes().LoadSceneNow("1. OpenScene"));
+        f.step(2);
+        ASSERT_TRUE(f->scenes().LoadSceneNow("Credits"));
+        auto rectOf = [&](const std::string& path) {
+            engine::SceneObject* o = f->world().FindIncludingInactive(path);
+            EXPECT_NE(o, nullptr) << path;
+            auto* r = o ? o->GetComponent<engine::ui::RectTransform>() : nullptr;
+            return r ? r->screenRect() : engine::ui::Rect{};
+        };
+        int frames = 0;
+        for (; frames < 1800 && !f->world().Find("UI/Skip"); ++frames)
+            f.step();
+        std::vector<engine::ui::Text*> texts;
+        f->world().FindObjectsOfType(texts, true);
+        std::vector<engine::ui::RectTransform*> lines;
+        const engine::SceneObject* column = f->world().Find("UI/Viewport/Principal");
+        ASSERT_NE(column, nullptr);
+        for (engine::ui::Text* t : texts)
+            if (t->transform().IsChildOf(&column->transform()))
+                lines.push_back(t->GetComponent<engine::ui::RectTransform>());
+        ASSERT_GT(lines.size(), 5u) << "the panels are stacked in the scrolling view";
+        const engine::ui::Rect skip = rectOf("UI/Skip");
+        ASSERT_GT(skip.width, 0);
+        int overlaps = 0;
+        for (; frames < 1800 && !f->world().Find("UI/EndOfScroll"); ++frames) {
+            const engine::ui::Rect view = rectOf("UI/Viewport");
+            for (engine::ui::RectTransform* line : lines) {
+                const engine::ui::Rect shown = engine::ui::Rect::intersect(line->screenRect(), view);
+                const engine::ui::Rect under = engine::ui::Rect::intersect(shown, skip);
+                if (under.width > 0.5f && under.height > 0.5f) ++overlaps;
+            }
+            f.step();
+        }
+        ASSERT_TRUE(f->world().Find("UI/EndOfScroll")) << "the scroll ends";
+        EXPECT_EQ(overlaps, 0) << "line-frames drawn under the skip button";
+        f.step();
+        const engine::ui::Rect thanks = rectOf("UI/Viewport/Principal/Last/Thanks");
+        const engine::ui::Rect view = rectOf("UI/Viewport");
+        EXPECT_GE(thanks.y, view.y);
+        EXPECT_LE(thanks.yMax(), view.yMax());
+        // The end: the thanks and the question fit across the screen, and the question and its buttons
+        // keep clear of the thanks and of the skip button.
+        for (const char* path : {"UI/Viewport/Principal/Last/Thanks", "UI/EndOfScroll/RateUs/Ask"}) {
+            const engine::ui::Rect r = rectOf(path);
+            EXPECT_GE(r.x, 0) << path;
+            EXPECT_LE(r.xMax(), s.w) << path;
+        }
+        for (const char* path :
+             {"UI/EndOfScroll/RateUs/Ask", "UI/EndOfScroll/RateUs/Rate", "UI/EndOfScroll/Menu"}) {
+            EXPECT_EQ(engine::ui::Rect::intersect(rectOf(path), thanks).height, 0) << path;
+            EXPECT_EQ(engine::ui::Rect::intersect(rectOf(path), skip).width *
+                          engine::ui::Rect::intersect(rectOf(path), skip).height,
+                      0)
+                << path;
+        }
+    }
 }
 
 TEST(StagePause, EscapeAndTheWindowGoingAwayPauseAStageAndEscapeResumes) {
