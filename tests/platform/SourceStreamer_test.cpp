@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +170,26 @@ TEST(SourceStreamer, ARingReleasedMidReadIsFreedByTheFillerNotHandedOverHalfWrit
     EXPECT_EQ(pool.state(0), SourceStreamer::State::Free) << "an armed ring is free at once";
     pool.release(0); // a second release of a free ring changes nothing
     EXPECT_EQ(pool.claim(&a, true), 0);
+}
+
+TEST(SourceStreamer, AFileInTheGameFolderHasNoNameThereAndReadsBack) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "velun-stream-folder-test";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    SourceBuffer a;
+    a.samples = fileOf(777, 100);
+    std::string error;
+    ASSERT_TRUE(SourceStreamer::moveToFile(a, error, folder.string())) << error;
+    EXPECT_TRUE(fs::is_empty(folder))
+        << "the file is unlinked at once: nothing is left behind, even on a kill";
+    SourceStreamer pool(1, 128);
+    ASSERT_EQ(pool.claim(&a, false), 0);
+    pool.fillNow();
+    ASSERT_EQ(pool.readable(0, 0), 100);
+    EXPECT_EQ(pool.data(0)[99], 777);
+    pool.release(0);
+    fs::remove_all(folder);
 }
 
 TEST(SourceStreamer, AnExhaustedPoolSilencesTheLayerAndCountsIt) {

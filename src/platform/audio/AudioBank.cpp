@@ -468,8 +468,12 @@ void AudioBank::prepareSource(int i, bool onWorker) {
     // Once rendered, only the stored copy is left of the working buffers.
     const auto stored = std::ptrdiff_t(buf->bytes());
     account(0, stored - working);
-    std::string error;
-    if (willStream(i) && buf->channels == 1 && !SourceStreamer::moveToFile(*buf, error)) {
+    std::string error, folder;
+    if (willStream(i)) {
+        std::lock_guard lock(memoryMutex_);
+        folder = streamFolder_;
+    }
+    if (willStream(i) && buf->channels == 1 && !SourceStreamer::moveToFile(*buf, error, folder)) {
         std::lock_guard lock(memoryMutex_);
         if (streamError_.empty())
             streamError_ = "\"" + (desc.name.empty() ? std::to_string(i) : desc.name) + "\": " + error;
@@ -478,6 +482,11 @@ void AudioBank::prepareSource(int i, bool onWorker) {
     const SourceBuffer* published = buf.get();
     buffers_[size_t(i)] = std::move(buf);
     ready_[size_t(i)].store(published, std::memory_order_release);
+}
+
+void AudioBank::setStreamFolder(const std::string& folder) {
+    std::lock_guard lock(memoryMutex_);
+    streamFolder_ = folder;
 }
 
 std::int64_t AudioBank::sourceFrames(int i) const {

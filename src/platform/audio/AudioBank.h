@@ -75,6 +75,8 @@ public:
     // temporary file and played from there; it is never dropped or rendered again. A source whose file
     // fails stays in memory; takeStreamError() gives the first failure, once.
     void streamAbove(std::int64_t frames) { streamAbove_.store(frames); }
+    // Where those files are made (empty: the system's temporary folder).
+    void setStreamFolder(const std::string& folder);
     bool willStream(int i) const;
     std::string takeStreamError();
 
@@ -114,6 +116,7 @@ private:
     size_t ringBytes_ = 0, renderingBytes_ = 0;
     AudioMemory peakMemory_;
     std::string streamError_;
+    std::string streamFolder_; // under memoryMutex_
     bool streamErrorTaken_ = false;
     void held(size_t bytes) { account(std::ptrdiff_t(bytes), 0); }
     void account(std::ptrdiff_t sources, std::ptrdiff_t rendering);

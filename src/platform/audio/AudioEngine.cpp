@@ -116,6 +116,12 @@ void AudioEngine::connectStreaming() {
     if (!bank_ || !streamer_) return;
     bank_->streamAbove(std::llround(SourceStreamer::kStreamAboveSeconds * kAudioRate));
     bank_->setRingBytes(streamer_->bytes());
+    bank_->setStreamFolder(streamFolder_);
+}
+
+void AudioEngine::setStreamFolder(std::string folder) {
+    streamFolder_ = std::move(folder);
+    if (bank_) bank_->setStreamFolder(streamFolder_);
 }
 
 void AudioEngine::fillStreams() {

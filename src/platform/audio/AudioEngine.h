@@ -64,6 +64,9 @@ public:
     // deterministic. The pool is made once (0: the default rings and ring length); later calls change
     // nothing.
     void streamLongSources(bool fillerThread, int rings = 0, int ringFrames = 0);
+    // The folder streamed pieces' temporary files are made in (the game's data folder); empty: the
+    // system's temporary folder.
+    void setStreamFolder(std::string folder);
     void fillStreams();
     const SourceStreamer* streamer() const { return streamer_.get(); }
 
@@ -152,6 +155,7 @@ private:
     std::unique_ptr<AudioMixer> mixer_;
     std::unique_ptr<AudioDevice> device_;
     std::unique_ptr<SourceStreamer> streamer_;
+    std::string streamFolder_;
     std::vector<Instance> instances_;
     Output output_ = Output::Offline;
     bool offThread_ = false;

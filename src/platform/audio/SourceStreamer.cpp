@@ -4,6 +4,11 @@
 #include <chrono>
 #include <cstring>
 
+#ifndef _WIN32
+#include <stdlib.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -22,8 +27,29 @@ SourceStreamer::~SourceStreamer() {
     stopFiller();
 }
 
-bool SourceStreamer::moveToFile(SourceBuffer& buffer, std::string& error) {
-    std::unique_ptr<std::FILE, SourceBuffer::CloseFile> file(std::tmpfile());
+namespace {
+// A file with no name: it is unlinked as soon as it is made, so it goes with the process however the
+// process ends, and nothing stale is ever read back.
+std::FILE* scratchFile(const std::string& folder) {
+#ifndef _WIN32
+    if (!folder.empty()) {
+        std::string name = folder + "/.velun-stream-XXXXXX";
+        const int fd = mkstemp(name.data());
+        if (fd >= 0) {
+            unlink(name.c_str());
+            if (std::FILE* f = fdopen(fd, "w+b")) return f;
+            close(fd);
+        }
+    }
+#else
+    (void)folder;
+#endif
+    return std::tmpfile();
+}
+} // namespace
+
+bool SourceStreamer::moveToFile(SourceBuffer& buffer, std::string& error, const std::string& folder) {
+    std::unique_ptr<std::FILE, SourceBuffer::CloseFile> file(scratchFile(folder));
     if (!file) {
         error = std::string("cannot make a temporary file: ") + std::strerror(errno);
         return false;

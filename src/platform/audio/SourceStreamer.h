@@ -38,8 +38,10 @@ public:
     SourceStreamer& operator=(const SourceStreamer&) = delete;
 
     // Writes a mono source's samples to an anonymous temporary file (it vanishes with the process) and
-    // frees them from memory. On failure `error` says why and the buffer is left as it was.
-    static bool moveToFile(SourceBuffer& buffer, std::string& error);
+    // frees them from memory. On failure `error` says why and the buffer is left as it was. The file is
+    // made in `folder` when one is given (the game's own data folder: a phone may offer no system
+    // temporary folder, and on some desktops that folder lives in memory), else in the system's.
+    static bool moveToFile(SourceBuffer& buffer, std::string& error, const std::string& folder = {});
 
     int rings() const { return ringCount_; }
     int ringFrames() const { return ringFrames_; }

@@ -97,6 +97,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 void Engine::openAudio(std::unique_ptr<AudioBank> bank, const std::string& bankError) {
     audio_ = std::make_unique<AudioEngine>(*log_);
     if (bank || !bankError.empty()) audio_->installBank(std::move(bank), kBankPath, bankError);
+    // Streamed music keeps its samples in nameless files in the game's own data folder.
+    audio_->setStreamFolder(prefs_->path().parent_path().string());
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     bool wantDevice = options_.audioDevice || !options_.headless || (driver && std::string(driver) == "disk");
     if (wantDevice)
