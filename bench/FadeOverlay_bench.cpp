@@ -225,15 +225,18 @@ void bareLoop(benchmark::State& state, bool effects) {
     state.SetLabel(bare.driverName());
 }
 
-double median(std::vector<double>& v) {
+// The value below which the fraction `q` of the samples lie.
+double quantile(std::vector<double>& v, double q) {
     if (v.empty()) return 0;
-    auto mid = v.begin() + static_cast<long>(v.size() / 2);
-    std::nth_element(v.begin(), mid, v.end());
-    return *mid;
+    auto at = v.begin() + static_cast<long>(static_cast<double>(v.size() - 1) * q);
+    std::nth_element(v.begin(), at, v.end());
+    return *at;
 }
 
 // Runs `a` and `b` by turns, one frame each per iteration, and reports each one's median frame time and the
 // ratio of the two: a burst of load lands on frames of both kinds, so the ratio holds where the times do not.
+// Load only ever adds time, so "ratio_p10", of the tenth percentiles (the frames the machine left alone),
+// holds best on a busy machine.
 template <class A, class B>
 void alternate(benchmark::State& state, const char* aName, A&& a, const char* bName, B&& b) {
     using Clock = std::chrono::steady_clock;
@@ -247,10 +250,12 @@ void alternate(benchmark::State& state, const char* aName, A&& a, const char* bN
         ta.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         tb.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
-    double ma = median(ta), mb = median(tb);
+    double ma = quantile(ta, 0.5), mb = quantile(tb, 0.5);
+    double la = quantile(ta, 0.1), lb = quantile(tb, 0.1);
     state.counters[std::string(aName) + "_ms"] = ma;
     state.counters[std::string(bName) + "_ms"] = mb;
     state.counters["ratio"] = mb > 0 ? ma / mb : 0;
+    state.counters["ratio_p10"] = lb > 0 ? la / lb : 0;
 }
 
 // The bare frame on an SDL renderer as plainly as SDL allows: clear, the sprites' triangles, one pixel read,
@@ -297,10 +302,14 @@ void BM_FadeAndOverlayRatio(benchmark::State& state) {
     state.SetLabel(dev->driverName());
 }
 
-// The floor under any cross-fade to a smaller picture: the bare frame plus one full-screen pass of a
-// quarter-size texture, bilinear, blended at half opacity, against the bare frame alone, by turns.
+// What one full-screen pass costs on its own: the bare frame plus one quad over the whole screen, against
+// the bare frame alone, by turns. Arg 1 is the quad: 0 a quarter-size texture, bilinear, blended at half
+// opacity (the floor under any cross-fade to a second world drawn at a quarter of the screen); 1 the same
+// texture nearest and unblended (the cheapest textured pass there is); 2 a plain colour at half opacity (a
+// colour fade, no texture).
 void BM_BareSDLFrameWithOneFullScreenQuad(benchmark::State& state) {
     const int backend = static_cast<int>(state.range(0));
+    const int quad = static_cast<int>(state.range(1));
     Triangles world;
     if (!bareWorld(state, backend, world)) return;
     Log log;
@@ -312,15 +321,20 @@ void BM_BareSDLFrameWithOneFullScreenQuad(benchmark::State& state) {
     SDL_SetRenderDrawColor(r, 240, 238, 230, 255);
     SDL_RenderClear(r);
     SDL_SetRenderTarget(r, nullptr);
-    SDL_SetTextureBlendMode(other.sdl(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(other.sdl(), SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(other.sdl(), quad == 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(other.sdl(), quad == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetTextureAlphaMod(other.sdl(), 128);
     auto withQuad = [&] {
         SDL_SetRenderTarget(r, nullptr);
         SDL_SetRenderDrawColor(r, 20, 32, 56, 255);
         SDL_RenderClear(r);
         world.draw(r);
-        SDL_RenderCopy(r, other.sdl(), nullptr, nullptr);
+        if (quad == 2) {
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 128);
+            SDL_RenderFillRect(r, nullptr);
+        } else {
+            SDL_RenderCopy(r, other.sdl(), nullptr, nullptr);
+        }
         syncPixel(bare);
         SDL_RenderPresent(r);
     };
@@ -356,4 +370,7 @@ BENCHMARK(BM_FadeAndOverlayRatio)
     ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5}})
     ->ArgNames({"renderer", "parts"})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareSDLFrameWithOneFullScreenQuad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSDLFrameWithOneFullScreenQuad)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"renderer", "quad"})
+    ->Unit(benchmark::kMillisecond);
