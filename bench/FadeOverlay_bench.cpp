@@ -7,8 +7,10 @@
 // into its quarter-size target, the target over the screen at half opacity, the sheet's frame over the
 // screen, the mask and, on GL, the negate blend over the disk); the engine lays the target and the sheet in
 // one composed full-size pass instead of two.
-// The alternating benchmarks run an engine frame and a bare frame by turns on one renderer, so that machine
-// load (llvmpipe rasterises on every core) falls on both alike, and report the ratio of their medians.
+// The alternating benchmarks (BM_FadeAndOverlayRatio, BM_FadeOverlaySplit,
+// BM_BareSDLFrameWithOneFullScreenQuad) run two frames by turns on one renderer, so that machine load
+// (llvmpipe rasterises on every core) falls on both alike, and report the ratio of their medians: the figure
+// the goal is about.
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneManager.h"
