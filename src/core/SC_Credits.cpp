@@ -19,8 +19,7 @@ void SC_Credits::Start() {
     // The credits play their own music whatever came before.
     if (MusicManager* music = MusicManager::Instance.get()) music->PlayMusic(stageMusicName, nullptr, false);
     EventManager::StopListeningAllEvents();
-    if (engine().prefs().GetInt("firtgameplayed0") == 1)
-        if (AchievementsManager* achievements = AchievementsManager::Instance.get()) achievements->Report(11);
+    if (engine().prefs().GetInt("firtgameplayed0") == 1) AchievementsManager::ReportIfRunning(11);
     Invoke("AppearSkipButton", skipButtonDelay);
     // The scene that opened the credits switched interaction off as it left.
     if (InputController* ic = InputController::Instance.get()) ic->AllowInteraction();
