@@ -261,6 +261,38 @@ TEST_P(PainterTest, HeldScreenLayersLookLikeOnePassEach) {
     EXPECT_TRUE(channelsNear(px(covered, 10, 10), {7, 8, 9, 255}));
 }
 
+TEST_P(PainterTest, LoneHeldCrossFadeIsStretchedBilinear) {
+    // A second world at a quarter of the 160x90 screen: black on its left half, white on its right.
+    Texture world = device->createTarget(40, 23);
+    ASSERT_TRUE(device->setTarget(world));
+    device->clear(Color::fromBytes(0, 0, 0));
+    painter->draw(Shape::rectangle(20, 23).fill(Color::fromBytes(255, 255, 255)),
+                  DrawTransform::at({30, 11.5f}));
+    device->resetTarget();
+
+    device->clear(Color::fromBytes(0, 0, 200));
+    painter->resetStats();
+    painter->beginScreenLayers();
+    painter->drawScreenTexture(world, 0.5f);
+    painter->flushScreenLayers();
+    EXPECT_EQ(painter->screenPasses(), 1);
+    Image img = grab();
+    // Screen column x samples the world at (x + 0.5) / 4 - 0.5: across the edge between texels 19 and 20 a
+    // linear filter ramps in quarters, where an unfiltered stretch jumps from black to white in one column.
+    const struct {
+        int x, white;
+    } ramp[] = {{70, 0}, {77, 0}, {78, 32}, {79, 96}, {80, 159}, {81, 223}, {82, 255}, {150, 255}};
+    for (int x = 74; x < 86; ++x)
+        printf("%d:%d ", x, px(img, x, 45)[0]);
+    printf("\n");
+    for (const auto& c : ramp)
+        for (int y : {10, 45, 80}) {
+            SCOPED_TRACE("x " + std::to_string(c.x) + " y " + std::to_string(y));
+            const int half = (c.white + 1) / 2;
+            EXPECT_TRUE(channelsNear(px(img, c.x, y), {half, half, 100 + half, 255}, 3));
+        }
+}
+
 TEST_P(PainterTest, DeviceBasicsAndScreenshots) {
     EXPECT_EQ(device->width(), 160);
     EXPECT_EQ(device->height(), 90);
