@@ -262,12 +262,13 @@ TEST_P(PainterTest, HeldScreenLayersLookLikeOnePassEach) {
 }
 
 TEST_P(PainterTest, LoneHeldCrossFadeIsStretchedBilinear) {
-    // A second world at a quarter of the 160x90 screen: black on its left half, white on its right.
+    // A second world at a quarter of the 160x90 screen: black, with white texels 20 to 29 and 39 (the last).
     Texture world = device->createTarget(40, 23);
     ASSERT_TRUE(device->setTarget(world));
     device->clear(Color::fromBytes(0, 0, 0));
-    painter->draw(Shape::rectangle(20, 23).fill(Color::fromBytes(255, 255, 255)),
-                  DrawTransform::at({30, 11.5f}));
+    const Color white = Color::fromBytes(255, 255, 255);
+    painter->draw(Shape::rectangle(10, 23).fill(white), DrawTransform::at({25, 11.5f}));
+    painter->draw(Shape::rectangle(1, 23).fill(white), DrawTransform::at({39.5f, 11.5f}));
     device->resetTarget();
 
     device->clear(Color::fromBytes(0, 0, 200));
@@ -277,14 +278,13 @@ TEST_P(PainterTest, LoneHeldCrossFadeIsStretchedBilinear) {
     painter->flushScreenLayers();
     EXPECT_EQ(painter->screenPasses(), 1);
     Image img = grab();
-    // Screen column x samples the world at (x + 0.5) / 4 - 0.5: across the edge between texels 19 and 20 a
-    // linear filter ramps in quarters, where an unfiltered stretch jumps from black to white in one column.
+    // Screen column x samples the world at (x + 0.5) / 4 - 0.5, clamped to the edge, as GL's linear filter
+    // does: the edges ramp in quarters, and the last texel column reaches the screen's right edge in full.
     const struct {
         int x, white;
-    } ramp[] = {{70, 0}, {77, 0}, {78, 32}, {79, 96}, {80, 159}, {81, 223}, {82, 255}, {150, 255}};
-    for (int x = 74; x < 86; ++x)
-        printf("%d:%d ", x, px(img, x, 45)[0]);
-    printf("\n");
+    } ramp[] = {{70, 0},    {77, 0},    {78, 32},   {79, 96},   {80, 159},  {81, 223}, {82, 255},
+                {117, 255}, {118, 223}, {119, 159}, {120, 96},  {121, 32},  {122, 0},  {153, 0},
+                {154, 32},  {155, 96},  {156, 159}, {157, 223}, {158, 255}, {159, 255}};
     for (const auto& c : ramp)
         for (int y : {10, 45, 80}) {
             SCOPED_TRACE("x " + std::to_string(c.x) + " y " + std::to_string(y));
