@@ -261,6 +261,38 @@ TEST_P(PainterTest, HeldScreenLayersLookLikeOnePassEach) {
     EXPECT_TRUE(channelsNear(px(covered, 10, 10), {7, 8, 9, 255}));
 }
 
+TEST_P(PainterTest, LoneHeldCrossFadeIsStretchedBilinear) {
+    // A second world at a quarter of the 160x90 screen: black, with white texels 20 to 29 and 39 (the last).
+    Texture world = device->createTarget(40, 23);
+    ASSERT_TRUE(device->setTarget(world));
+    device->clear(Color::fromBytes(0, 0, 0));
+    const Color white = Color::fromBytes(255, 255, 255);
+    painter->draw(Shape::rectangle(10, 23).fill(white), DrawTransform::at({25, 11.5f}));
+    painter->draw(Shape::rectangle(1, 23).fill(white), DrawTransform::at({39.5f, 11.5f}));
+    device->resetTarget();
+
+    device->clear(Color::fromBytes(0, 0, 200));
+    painter->resetStats();
+    painter->beginScreenLayers();
+    painter->drawScreenTexture(world, 0.5f);
+    painter->flushScreenLayers();
+    EXPECT_EQ(painter->screenPasses(), 1);
+    Image img = grab();
+    // Screen column x samples the world at (x + 0.5) / 4 - 0.5, clamped to the edge, as GL's linear filter
+    // does: the edges ramp in quarters, and the last texel column reaches the screen's right edge in full.
+    const struct {
+        int x, white;
+    } ramp[] = {{70, 0},    {77, 0},    {78, 32},   {79, 96},   {80, 159},  {81, 223}, {82, 255},
+                {117, 255}, {118, 223}, {119, 159}, {120, 96},  {121, 32},  {122, 0},  {153, 0},
+                {154, 32},  {155, 96},  {156, 159}, {157, 223}, {158, 255}, {159, 255}};
+    for (const auto& c : ramp)
+        for (int y : {10, 45, 80}) {
+            SCOPED_TRACE("x " + std::to_string(c.x) + " y " + std::to_string(y));
+            const int half = (c.white + 1) / 2;
+            EXPECT_TRUE(channelsNear(px(img, c.x, y), {half, half, 100 + half, 255}, 3));
+        }
+}
+
 TEST_P(PainterTest, DeviceBasicsAndScreenshots) {
     EXPECT_EQ(device->width(), 160);
     EXPECT_EQ(device->height(), 90);

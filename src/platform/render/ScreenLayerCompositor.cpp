@@ -61,9 +61,14 @@ void ScreenLayerCompositor::layerSize(int targetWidth, int targetHeight, int& w,
 }
 
 bool ScreenLayerCompositor::canCompose(const std::vector<Layer>& layers) const {
-    if (layers.size() < 2) return false;
+    if (layers.empty()) return false;
     const bool onSurface = device_.surface() && !device_.target();
     if (!device_.supportsCustomBlend() && !onSurface) return false;
+    // One layer alone gains nothing on GL, which stretches it bilinear in its own pass. SDL's software
+    // stretch of it costs over three times the layer's own bilinear blend, and is filtered only from
+    // SDL 2.0.16 on, so there a lone texture goes through the layer too; a lone colour has nothing to
+    // stretch.
+    if (layers.size() == 1 && (device_.supportsCustomBlend() || !layers[0].texture)) return false;
     int lw = 0, lh = 0;
     layerSize(device_.targetWidth(), device_.targetHeight(), lw, lh);
     // A region with more texels than the layer would lose detail on the way through it.

@@ -31,7 +31,8 @@ public:
     // The size of the layer for a target of w x h: a quarter of each side, rounded up.
     static void layerSize(int targetWidth, int targetHeight, int& w, int& h);
     // Whether `layers` can go through the layer onto the current target without losing detail: at least
-    // two of them, every texture region no larger than the layer, and a way to lay premultiplied colour on
+    // two of them (or, on the software renderer's screen surface, a single texture, which SDL stretches
+    // more slowly), every texture region no larger than the layer, and a way to lay premultiplied colour on
     // this target (GL; or the software renderer's screen surface).
     bool canCompose(const std::vector<Layer>& layers) const;
     // Lays them onto the current target, which stays current. False (nothing drawn) if the layer could not
