@@ -536,7 +536,13 @@ scene = {"scene": "5_Eye", "objects": [
             {"target": "SubStage_Eye/SunHome", "position": [X + SUN_HOME_TALL[0], SUN_HOME_TALL[1], 0]}]}], children=[
         obj("Night", [X, 1], [{"type": "SkyGradient", "size": [44, 40], "colors": ["#1C2A50", "#060A1C"], "sortingOrder": -100}],
             [obj("Stars", [0, 1.5], [{"type": "StarField", "seed": 505, "count": 60, "area": [24, 9], "sizeRange": [0.04, 0.12],
-                                      "alphaRange": [0.25, 0.7], "twinkle": 0.3, "sortingOrder": -98}])]),
+                                      "alphaRange": [0.25, 0.7], "twinkle": 0.3, "sortingOrder": -98}]),
+             # only a tall screen sees this far above and below the eye: the night goes on there too
+             obj("StarsAbove", [0, 9], [{"type": "StarField", "seed": 506, "count": 36, "area": [24, 6], "sizeRange": [0.04, 0.12],
+                                         "alphaRange": [0.25, 0.7], "twinkle": 0.3, "sortingOrder": -98}]),
+             obj("StarsBelow", [0, -10.5], [{"type": "StarField", "seed": 507, "count": 40, "area": [24, 7],
+                                             "sizeRange": [0.04, 0.1], "alphaRange": [0.2, 0.55], "twinkle": 0.3,
+                                             "sortingOrder": -98}])]),
         obj("Sky", [X, 1], [sr("Rectangle", size=[44, 40], color=[1, 0.62, 0.55, 0], sortingOrder=-96)]),
         obj("EyeBody", [X, -0.4, 1], [sr("Polygon", path=ALMOND, gradient=True, gradientFrom="#3C6B4A", gradientTo="#1F3A2C",
                                          gradientAngle=90, color="#FFFFFF", sortingOrder=-50),
