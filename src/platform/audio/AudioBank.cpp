@@ -468,15 +468,17 @@ void AudioBank::prepareSource(int i, bool onWorker) {
     // Once rendered, only the stored copy is left of the working buffers.
     const auto stored = std::ptrdiff_t(buf->bytes());
     account(0, stored - working);
-    std::string error, folder;
-    if (willStream(i)) {
-        std::lock_guard lock(memoryMutex_);
-        folder = streamFolder_;
-    }
-    if (willStream(i) && buf->channels == 1 && !SourceStreamer::moveToFile(*buf, error, folder)) {
-        std::lock_guard lock(memoryMutex_);
-        if (streamError_.empty())
-            streamError_ = "\"" + (desc.name.empty() ? std::to_string(i) : desc.name) + "\": " + error;
+    if (willStream(i) && buf->channels == 1) {
+        std::string error, folder;
+        {
+            std::lock_guard lock(memoryMutex_);
+            folder = streamFolder_;
+        }
+        if (!SourceStreamer::moveToFile(*buf, error, folder)) {
+            std::lock_guard lock(memoryMutex_);
+            if (streamError_.empty())
+                streamError_ = "\"" + (desc.name.empty() ? std::to_string(i) : desc.name) + "\": " + error;
+        }
     }
     account(std::ptrdiff_t(buf->bytes()), -stored);
     const SourceBuffer* published = buf.get();
